@@ -1,0 +1,60 @@
+// Orvanta: lattice vectors of crystals and quasicrystals as a rotating picture.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "platform/machine.h"
+#include "shell/app.h"
+#include "shell/workspace.h"
+#include "widgets/ui.h"
+
+namespace fs = std::filesystem;
+
+// Paths given on the command line are relative to where the program started,
+// not to the working directory it then moves to.
+static std::string Absolute(const std::string& path) {
+  return path.empty() ? path : fs::absolute(path).string();
+}
+
+int main(int argc, char** argv) {
+  orv::Options options;
+  std::string error;
+  if (!orv::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
+    std::fprintf(stderr, "orvanta: %s\n%s", error.c_str(), orv::kUsage);
+    return 2;
+  }
+  if (options.help) { std::fputs(orv::kUsage, stdout); return 0; }
+  if (options.version) { std::printf("orvanta %s\n", ORVANTA_VERSION); return 0; }
+
+  std::error_code ec;
+  options.machine.base_dir = fs::current_path(ec).string();
+  options.machine.script_path = Absolute(options.machine.script_path);
+  options.machine.transcript_path = Absolute(options.machine.transcript_path);
+  if (!options.workdir.empty()) {
+    fs::current_path(options.workdir, ec);
+    if (ec) {
+      std::fprintf(stderr, "orvanta: cannot use \"%s\" as working directory: %s\n", options.workdir.c_str(),
+                   ec.message().c_str());
+      return 1;
+    }
+  }
+
+  std::unique_ptr<orv::Machine> machine = orv::MakeMachine(options.machine, &error);
+  if (!machine) {
+    std::fprintf(stderr, "orvanta: %s\n", error.c_str());
+    return 1;
+  }
+  orv::Ui ui(*machine);
+  auto ws = std::make_unique<orv::Workspace>();
+  try {
+    return orv::RunProgram(*ws, ui);
+  } catch (const orv::QuitRequest&) {
+    return 0;
+  } catch (const orv::ScriptExhausted&) {
+    std::fprintf(stderr, "orvanta: the input script is used up\n");
+    return 3;
+  }
+}

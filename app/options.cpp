@@ -1,0 +1,67 @@
+#include "app/options.h"
+
+#include <cstdlib>
+
+namespace orv {
+
+const char kUsage[] =
+    "usage: orvanta [options]\n"
+    "  --workdir DIR      working directory (VECTOR/, POLY/, DIFF/, PS/ and the tables)\n"
+    "  --headless         draw into memory only; needs --script\n"
+    "  --script FILE      take keyboard and mouse input from FILE\n"
+    "  --transcript FILE  append every text shown, and every beep, to FILE\n"
+    "  --seed N           seed of the random source (the starfield)\n"
+    "  --scale N          window scale factor (default: 2 where it fits)\n"
+    "  --help, --version\n";
+
+static bool ParseNumber(const std::string& text, long max, long& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtol(text.c_str(), &end, 10);
+  return *end == '\0' && value >= 0 && value <= max;
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string* error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size()) {
+        *error = "option " + a + " needs a value";
+        return false;
+      }
+      into = args[++i];
+      return true;
+    };
+    std::string text;
+    long number = 0;
+    if (a == "--help" || a == "-h") out.help = true;
+    else if (a == "--version") out.version = true;
+    else if (a == "--headless") out.machine.headless = true;
+    else if (a == "--workdir") { if (!value(out.workdir)) return false; }
+    else if (a == "--script") { if (!value(out.machine.script_path)) return false; }
+    else if (a == "--transcript") { if (!value(out.machine.transcript_path)) return false; }
+    else if (a == "--seed" || a == "--scale") {
+      if (!value(text)) return false;
+      if (!ParseNumber(text, a == "--seed" ? 4294967295L : 16, number)) {
+        *error = "option " + a + " needs a whole number, not \"" + text + "\"";
+        return false;
+      }
+      if (a == "--seed") {
+        out.machine.seed = static_cast<uint32_t>(number);
+        out.machine.seed_given = true;
+      } else {
+        out.machine.scale = static_cast<int>(number);
+      }
+    } else {
+      *error = "unknown option \"" + a + "\"";
+      return false;
+    }
+  }
+  if (out.machine.headless && out.machine.script_path.empty()) {
+    *error = "--headless needs --script";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace orv

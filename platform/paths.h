@@ -1,0 +1,35 @@
+// DOS-style file names ("VECTOR\new.vec") on the host's file system.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+// The host path for a DOS name, relative to the current directory: "\" becomes
+// "/", and each component that does not exist as written takes the first
+// (sorted) entry of its folder that matches it case-insensitively. Components
+// that match nothing stay as written, so new files can be created.
+std::string HostPath(std::string_view name);
+
+// The same, with the name taken relative to folder.
+std::string HostPathIn(std::string_view folder, std::string_view name);
+
+// Where a shipped data file is: the working directory first, then the
+// installed data folder, then the source tree's; "" when none has it.
+std::string FindDataFile(std::string_view name);
+
+// The same search over the given folders, in order.
+std::string FindDataFile(std::string_view name, const std::vector<std::string>& folders);
+
+// The file names (as stored) in the mask's folder that match its pattern
+// ("VECTOR\*.vec"; "*" and "?", case-insensitive), sorted.
+std::vector<std::string> ListFiles(std::string_view dos_mask);
+
+// Whether name matches a DOS pattern with "*" and "?", ignoring case.
+bool MatchesMask(std::string_view name, std::string_view pattern);
+
+// Creates the folder (and its parents) when missing; false when it cannot be had.
+bool MakeFolder(std::string_view name);
+
+}  // namespace orv

@@ -1,0 +1,10 @@
+// The commands of the main menu (codes 301 to 333).
+#pragma once
+#include "shell/workspace.h"
+#include "widgets/ui.h"
+
+namespace orv {
+
+void CarryOutMenuCommand(Workspace& ws, Ui& ui, int code);
+
+}  // namespace orv

@@ -1,0 +1,79 @@
+#include "shell/menus.h"
+
+#include "print/page.h"
+#include "shell/hit_test.h"
+#include "widgets/draw.h"
+#include "widgets/input.h"
+#include "widgets/popup.h"
+
+namespace orv {
+
+const char* const kMainMenuItems[27] = {
+    "Open File",         "Save File",          "Save as ..",          "Import File",
+    "Add Vector",        "Delete Vector",      "Undelete Vector",     "Connect Vectors",
+    "Disconnect Vectors", "Shift by Vector",   "Indices of Vector",   "Length of Vector",
+    "Angle V1-V2",       "Distance V1-V2",     "Shortest Connection", "Vertex Tiling",
+    "Delete Shorter than", "Delete Longer than", "Symmetry Operation", "Edit Operators",
+    "Transformation",    "3D Diffraction",     "Linear Combination",  "Choose Components",
+    "Show Polyhedra",    "Scale Vector",       "Cancel"};
+
+static const char* const kPrintMenuItems[3] = {"Save", "Save as ..", "Cancel"};
+
+int MainMenu(Ui& ui) {
+  ui.machine.MouseHide();
+  SaveRegion(ui, 73, 35, 250, 450, 2);
+  for (int i = 0; i < 27; ++i) Button(ui, 75, 38 + 14 * i, 170, 14, 1, 7, 8);
+  for (int i = 0; i < 27; ++i) ShadowText(ui, 85, 42 + 14 * i, 7, kMainMenuItems[i]);
+  Pause(ui);
+  ui.machine.MouseShow();
+  int code;
+  do {
+    InputEvent e = WaitClick(ui);
+    code = HitTest(kMainMenuScreen, e.x, e.y);
+  } while (code <= 0);
+  RestoreRegion(ui, 73, 35, 2);
+  Pause(ui);
+  return code;
+}
+
+std::string PrintFileName(std::string name) {
+  if (name.find(".PS") == std::string::npos) name += ".PS";
+  if (name.size() > 12) name.resize(12);
+  return name;
+}
+
+void PrintMenu(Workspace& ws, Ui& ui) {
+  {
+    HiddenCursor hide(ui);
+    SaveRegion(ui, 73, 35, 250, 150, 2);
+  }
+  for (int i = 0; i < 3; ++i) {
+    Button(ui, 75, 38 + 14 * i, 170, 14, 1, 7, 8);
+    CentredShadowText(ui, 75, 245, 42 + 14 * i, 7, kPrintMenuItems[i]);
+  }
+  Pause(ui);
+  bool print = true;
+  int code;
+  InputEvent e;
+  do {
+    e = WaitClick(ui);
+    code = HitTest(kPrintMenuScreen, e.x, e.y);
+  } while (e.buttons != 2 && code <= 0);
+  RestoreRegion(ui, 73, 35, 2);
+  FreeMouse(ui);
+  ws.print_file_name = "VECTOR.PS";
+  switch (code) {
+    case 301: Beep(ui); break;
+    case 302:
+      ws.print_file_name =
+          AskText(ui, "Default (" + ws.print_file_name + ") :", ws.print_file_name, 12);
+      break;
+    case 303: print = false; break;
+    default: break;
+  }
+  ws.print_file_name = PrintFileName(ws.print_file_name);
+  if (print) PrintPage(ws, ui);
+  Pause(ui);
+}
+
+}  // namespace orv

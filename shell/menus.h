@@ -1,0 +1,17 @@
+// The two menus that drop down from the top left of the work area.
+#pragma once
+#include "shell/workspace.h"
+#include "widgets/ui.h"
+
+namespace orv {
+
+extern const char* const kMainMenuItems[27];
+
+int MainMenu(Ui& ui);                 // 301 to 326 for an item, 333 for "Cancel" or beside the menu
+void PrintMenu(Workspace& ws, Ui& ui);  // chooses the print file name and prints
+
+// The print file name as the print menu leaves it: ".PS" appended when
+// missing, cut to 12 characters.
+std::string PrintFileName(std::string name);
+
+}  // namespace orv

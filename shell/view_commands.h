@@ -1,0 +1,27 @@
+// The cores of the main screen's view commands: they change the Workspace
+// and draw nothing. A false result means the command was refused (the shell beeps).
+#pragma once
+#include "shell/workspace.h"
+
+namespace orv {
+
+constexpr int kMaxRotationSpeed = 255;
+
+bool SpeedDown(Workspace& ws);                            // refused at speed 1
+bool SpeedUp(Workspace& ws);                              // refused at 255
+void StartRotation(Workspace& ws, int command, int buttons);  // 7, 8, 9; buttons 1 or 2 choose the sense
+void StopRotation(Workspace& ws);
+bool ZoomIn(Workspace& ws);                               // refused at 50
+bool ZoomOut(Workspace& ws);                              // refused at 1
+void NextPaperColour(Workspace& ws);                      // 0, 1, …, 15, 0; remembered across "NEW"
+void ToggleView(Workspace& ws, int command);              // 14 to 18: stereo, vectors, numbers, connections, rear
+void MoveOrigin(Workspace& ws, int command);              // 19 to 22: up, right, down, left by 50 pixels
+void ToggleReciprocal(Workspace& ws);
+void ShowSpace(Workspace& ws, bool internal);
+bool ColourVector(Workspace& ws, int number, int colour); // false when no vector carries the number
+
+// The main loop's key table: may replace the command and the button state.
+// Returns true when the key toggles the reflection pixels instead ("X").
+bool ApplyKeyTable(int key, int& command, int& buttons);
+
+}  // namespace orv

@@ -1,0 +1,99 @@
+// The Workspace: every setting, flag, counter, file name and work buffer that
+// more than one part of the program reads. The application owns exactly one
+// and passes it by reference.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "lattice/matrix.h"
+#include "vectors/store.h"
+
+namespace orv {
+
+constexpr int kMaxOperators = 120;
+constexpr int kOperatorNameLength = 20;
+
+// The settings block: copied as a whole by the settings panel for its working
+// copy, its "reset" and its "okay".
+struct Settings {
+  Real a = 1.0, b = 1.0, c = 1.0;
+  Real alpha = 90.0, beta = 90.0, gamma = 90.0;
+  bool higher_dimensional = false;  // quasicrystal description with the 6×6 matrices
+  bool reciprocal = false;          // "d*" instead of "d"
+  bool internal_space = true;       // "Vi"; exactly one of the two space flags is set
+  bool external_space = false;      // "Ve"
+  bool show_numbers = true;
+  bool show_rear = true;
+  bool show_connections = true;
+  bool rotating = false;
+  bool stereo = false;
+  bool diffraction_display = false;
+  bool show_vector_lines = true;
+  bool reflection_pixels = false;
+  bool inversion_centre = false;    // kept by the reset
+  int dimension = 3;                // 3 to 6
+  int zoom = 5;                     // one length unit is 20 × zoom pixels; 1 to 50
+  int transformation_matrix = 0;    // kept by the reset
+  int lattice_matrix = 13;
+  int space_group = 1;
+  int space_group_setting = 1;
+  std::string operator_file = "icosahed.opr";
+  Matrix3 direct_basis{};           // computed by the lattice set-up, never by the reset
+  Matrix3 reciprocal_basis{};
+  Matrix6 direct_lattice{};
+  Matrix6 reciprocal_lattice{};
+  int rotation_speed = 1;           // a step is 0.2 × speed degrees per frame; 1 to 255
+  int paper_colour = 0;
+  Real tiling_tolerance = 0.0007;
+  int operator_count = 0;           // kept by the reset
+};
+
+struct OperatorTable {
+  std::array<std::string, kMaxOperators> names;  // up to 20 characters each
+  std::array<bool, kMaxOperators> selected;
+};
+
+struct Workspace {
+  Settings settings;
+  Settings settings_backup;         // taken when the settings panel opens
+
+  VectorStore store;
+  OperatorTable operators;
+
+  // Which transformed components become x, y, z (external and internal space).
+  std::array<int, 3> external_index{1, 2, 3};
+  std::array<int, 3> internal_index{4, 5, 6};
+
+  std::array<Real, 3> rotation_increment{};  // degrees per frame: screen plane, horizontal axis, vertical axis
+  std::array<Real, 9> rotation_state{};      // per-frame angles with sines and cosines
+  int origin_x = 257, origin_y = 193;        // screen position of the Cartesian origin in the drawing area
+
+  std::array<std::string, 16> colour_names;
+  std::string vector_file_name = "new.vec";
+  std::string save_as_name;
+  std::string polyhedra_file_name;
+  std::string import_file_name;
+  std::string diffraction_file_name;
+  std::string print_file_name;
+  std::vector<std::string> file_list;        // names offered by the file selection list
+
+  bool picture_up_to_date = false;
+  bool single_colour_connections = false;
+  int single_colour = 14;
+  int remembered_paper_colour = 0;
+  std::string current_data_name = "new.vec";
+
+  int vector_count() const { return static_cast<int>(store.vectors.size()); }
+  int connection_count() const { return static_cast<int>(store.connections.size()); }
+};
+
+// Stores every default; keeps the kept fields, the four matrices, the
+// component indices, the polyhedra/import/diffraction/print file names and
+// the remembered paper colour. Draws nothing (the shell redraws the paper box).
+void ResetWorkspace(Workspace& ws);
+
+// The 16 colour names, indexed by colour number.
+extern const char* const kColourNames[16];
+
+}  // namespace orv

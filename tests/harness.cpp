@@ -1,0 +1,82 @@
+#include "tests/harness.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/graphics.h"
+#include "platform/png.h"
+
+namespace fs = std::filesystem;
+
+namespace orv::harness {
+
+static std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int Screen::Colour(int x, int y) const {
+  uint32_t c = rgb[static_cast<size_t>(y) * width + x];
+  for (int k = 0; k < 16; ++k)
+    if (kVgaPalette[k] == c) return k;
+  return -1;
+}
+
+ProgramRun RunProgram(const std::string& name, const std::vector<std::string>& script, bool window,
+               const std::string& extra_args) {
+  ProgramRun run;
+  run.dir = (fs::temp_directory_path() / ("orvanta-" + name + "-" + std::to_string(getpid()))).string();
+  fs::remove_all(run.dir);
+  fs::create_directories(run.dir);
+  run.workdir = run.dir + "/work";
+  fs::copy(std::string(ORVANTA_SOURCE_DIR) + "/data", run.workdir, fs::copy_options::recursive);
+  {
+    std::ofstream out(run.dir + "/script.txt");
+    for (const std::string& line : script) out << line << "\n";
+  }
+  std::string command = "cd '" + run.dir + "' && ";
+  if (window) command += "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' ";
+  command += std::string("'") + ORVANTA_BINARY + "'" + (window ? "" : " --headless") +
+             " --workdir work --script script.txt --transcript transcript.txt " + extra_args +
+             " 2> errors.txt";
+  int status = std::system(command.c_str());
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.transcript = ReadAll(run.dir + "/transcript.txt");
+  run.errors = ReadAll(run.dir + "/errors.txt");
+  return run;
+}
+
+Screen LoadShot(const ProgramRun& run, const std::string& file) {
+  Screen s;
+  std::string error;
+  if (!ReadPng(run.dir + "/" + file, s.rgb, s.width, s.height, &error)) s.width = s.height = 0;
+  return s;
+}
+
+std::vector<std::string> TranscriptLines(const ProgramRun& run) {
+  std::vector<std::string> lines;
+  std::istringstream in(run.transcript);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string FirstDifference(const Screen& a, const Screen& b, int x1, int y1, int x2, int y2) {
+  if (a.width != b.width || a.height != b.height) return "screens differ in size";
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (a.rgb[static_cast<size_t>(y) * a.width + x] != b.rgb[static_cast<size_t>(y) * b.width + x]) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "(%d, %d): colour %d versus %d", x, y, a.Colour(x, y), b.Colour(x, y));
+        return buf;
+      }
+  return "";
+}
+
+}  // namespace orv::harness

@@ -1,0 +1,33 @@
+// Runs the real program from a script of keys and clicks, headless (or in a
+// window under Xvfb), in a fresh working folder made from data/, and reads
+// back its exit code, transcript and screenshots.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace orv::harness {
+
+struct ProgramRun {
+  int exit_code = -1;
+  std::string dir;         // where the program started; shots land here
+  std::string workdir;     // its working folder (a copy of data/)
+  std::string transcript;  // every line the program showed
+  std::string errors;      // its standard error
+};
+
+struct Screen {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;
+  int Colour(int x, int y) const;  // palette number of a pixel; −1 when not a palette colour
+  bool ok() const { return width == 640 && height == 480; }
+};
+
+// One script line per element. `window` runs the SDL back end under xvfb-run.
+ProgramRun RunProgram(const std::string& name, const std::vector<std::string>& script, bool window = false,
+               const std::string& extra_args = "--seed 1");
+Screen LoadShot(const ProgramRun& run, const std::string& file);
+std::vector<std::string> TranscriptLines(const ProgramRun& run);
+// First differing pixel of two screens inside the rectangle, or "" when they agree.
+std::string FirstDifference(const Screen& a, const Screen& b, int x1 = 0, int y1 = 0, int x2 = 639, int y2 = 479);
+
+}  // namespace orv::harness

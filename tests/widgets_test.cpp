@@ -1,0 +1,160 @@
+// The drawing primitives and pop-ups on a headless machine.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "widgets/draw.h"
+#include "widgets/entry.h"
+#include "widgets/popup.h"
+
+namespace orv {
+namespace {
+
+class WidgetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Start("wait 100000\n"); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void Start(const std::string& script) {
+    if (dir_.empty()) {
+      char pattern[] = "/tmp/orvanta_widgets_XXXXXX";
+      ASSERT_NE(mkdtemp(pattern), nullptr);
+      dir_ = pattern;
+    }
+    std::ofstream(dir_ + "/script.txt") << script;
+    MachineOptions options;
+    options.headless = true;
+    options.script_path = dir_ + "/script.txt";
+    options.transcript_path = dir_ + "/transcript.txt";
+    options.base_dir = dir_;
+    std::string error;
+    ui_.reset();
+    machine_ = MakeMachine(options, &error);
+    ASSERT_NE(machine_, nullptr) << error;
+    ui_ = std::make_unique<Ui>(*machine_);
+    machine_->MouseShow();
+  }
+
+  // The leftmost column and topmost row of pixels in the colour inside the rectangle.
+  std::pair<int, int> FirstPixel(int colour, int x1, int y1, int x2, int y2) {
+    int left = -1, top = -1;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x)
+        if (ui_->g.ScreenPixel(x, y) == colour) {
+          if (left < 0 || x < left) left = x;
+          if (top < 0 || y < top) top = y;
+        }
+    return {left, top};
+  }
+
+  std::string dir_;
+  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<Ui> ui_;
+};
+
+TEST_F(WidgetsTest, CentredTextRoundsHalfToEven) {
+  // 3 characters between 0 and 31: (31 − 24) / 2 = 3.5 → 4; between 0 and 29: 2.5 → 2.
+  EXPECT_EQ(CentreOffset(0, 31, 3), 4);
+  EXPECT_EQ(CentreOffset(0, 29, 3), 2);
+  EXPECT_EQ(CentreOffset(10, 20, 3), -7);  // wider than the room: starts left of x1
+  CentredShadowText(*ui_, 100, 131, 50, 14, "III");
+  // The text goes one pixel right of the offset, its shadow two.
+  auto [left, top] = FirstPixel(14, 90, 40, 150, 70);
+  int glyph_left = 8;
+  for (int col = 0; col < 8 && glyph_left == 8; ++col)
+    for (int row = 0; row < 8; ++row)
+      if (ui_->g.ScreenPixel(100 + 4 + 1 + col, 50 + row) == 14) glyph_left = std::min(glyph_left, col);
+  EXPECT_EQ(left, 100 + 4 + 1 + glyph_left);
+  EXPECT_GE(top, 50);
+}
+
+TEST_F(WidgetsTest, CaptionBoxPlacesItsCaptionAtTheRoundedMiddle) {
+  struct Case { int y, h, caption_y; } cases[] = {{100, 15, 105}, {300, 40, 317}};
+  for (const Case& c : cases) {
+    ui_->g.SetViewport(0, 0, kMaxX, kMaxY, true);
+    ui_->g.SetFillColour(0);
+    ui_->g.Bar(0, 0, kMaxX, kMaxY);
+    CaptionBox(*ui_, 100, c.y, 200, c.h, 8, 7, 8, 14, "HHHH");
+    // "H" has pixels in its top rows in any 8 × 8 font; the shadow lies one row lower.
+    auto [left, top] = FirstPixel(14, 100, c.y, 300, c.y + c.h);
+    EXPECT_GE(top, c.caption_y) << c.y;
+    EXPECT_LE(top, c.caption_y + 2) << c.y;
+    EXPECT_EQ(FirstPixel(14, 100, c.y, 300, c.caption_y - 1).second, -1) << c.y;
+  }
+}
+
+TEST_F(WidgetsTest, NestedPrimitivesHideTheCursorOnlyWhileTheyDraw) {
+  ASSERT_TRUE(machine_->MouseVisible());
+  Panel(*ui_, 50, 50, 100, 40, 13);
+  EXPECT_TRUE(machine_->MouseVisible());
+  {
+    HiddenCursor outer(*ui_);
+    Button(*ui_, 10, 10, 20, 20, 1, 7, 8);
+    EXPECT_FALSE(machine_->MouseVisible());
+  }
+  EXPECT_TRUE(machine_->MouseVisible());
+}
+
+TEST_F(WidgetsTest, SaveAndRestoreLeaveNoTrace) {
+  ui_->g.SetViewport(0, 25, kMaxX, kMaxY, true);
+  for (int k = 0; k < 200; ++k) ui_->g.PutPixel((k * 37) % 640, (k * 53) % 455, k % 16);
+  std::vector<uint8_t> before(ui_->g.pixels(), ui_->g.pixels() + kScreenWidth * kScreenHeight);
+  SaveRegion(*ui_, 115, 295, 525, 345, 3);
+  CaptionBox(*ui_, 120, 300, 400, 40, 8, 7, 8, 0, "");
+  RestoreRegion(*ui_, 115, 295, 3);
+  EXPECT_FALSE(ui_->slots[3].has_value());
+  std::vector<uint8_t> after(ui_->g.pixels(), ui_->g.pixels() + kScreenWidth * kScreenHeight);
+  EXPECT_TRUE(before == after);
+}
+
+TEST_F(WidgetsTest, PopupEntriesTakeTheirSetAndFallBackToTheDefault) {
+  struct Case { const char* keys; double real; int integer; std::string text; } cases[] = {
+      {"{Enter}", 2.5, 7, "DEF"},          // only Enter: the defaults
+      {"abc{Enter}", 2.5, 7, "ABC"},       // letters are not in the number sets
+      {"+.{Enter}", 0, 0, "+."},           // typed but not a number: 0, not the default
+      {"-1.5x{Enter}", -1.5, -15, "-1.5X"},
+      {"12{Backspace}3{Enter}", 13, 13, "13"},
+  };
+  for (const Case& c : cases) {
+    std::string keys = c.keys;
+    Start("key " + keys + "\nkey " + keys + "\nkey " + keys + "\nwait 100000\n");
+    ui_->g.SetViewport(0, 25, kMaxX, kMaxY, true);
+    EXPECT_DOUBLE_EQ(AskReal(*ui_, "a = ", 2.5), c.real) << keys;
+    EXPECT_EQ(AskInteger(*ui_, "n: ", 7), c.integer) << keys;
+    EXPECT_EQ(AskText(*ui_, "name: ", "DEF", 12), c.text) << keys;
+  }
+}
+
+TEST_F(WidgetsTest, LineEntryKeepsCaseAndStopsAtSeventyTwo) {
+  struct Case { std::string script, default_text; int max; std::string want; } cases[] = {
+      {"key {Backspace}aBc{Enter}", "", 255, "aBc"},       // Backspace on the empty text does nothing
+      {"key " + std::string(80, 'x') + "{Enter}", "", 255, std::string(72, 'x')},
+      {"key " + std::string(80, 'x') + "{Enter}", "", 60, std::string(60, 'x')},
+      {"key {Left}{Enter}", "", 255, "K"},                 // the second byte of an arrow key types "K"
+      {"key 12\nclick 300 300 right", "dflt", 255, "dflt"},  // a right click gives the default
+      {"key {Enter}", "dflt", 255, "dflt"},
+      {"key {Backspace}x{Enter}", "dflt", 255, "dflx"},    // typing goes on from the default
+  };
+  for (const Case& c : cases) {
+    Start(c.script + "\nwait 100000\n");
+    ui_->g.SetViewport(0, 25, kMaxX, kMaxY, true);
+    EXPECT_EQ(LineEntry(*ui_, c.default_text, c.max, 100, 8, 10, 8), c.want) << c.script;
+  }
+}
+
+TEST_F(WidgetsTest, MessageBoxLeavesItsKeyWaiting) {
+  Start("key s\nwait 100000\n");
+  ui_->g.SetViewport(0, 25, kMaxX, kMaxY, true);
+  MessageBox(*ui_, "Dimension Mismatch !!!");
+  ASSERT_TRUE(machine_->KeyPressed());
+  EXPECT_EQ(machine_->ReadKey(), 's');
+  std::ifstream in(dir_ + "/transcript.txt");
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "box: Dimension Mismatch !!!");
+}
+
+}  // namespace
+}  // namespace orv

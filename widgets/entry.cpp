@@ -1,0 +1,62 @@
+#include "widgets/entry.h"
+
+#include "widgets/draw.h"
+#include "widgets/input.h"
+#include "widgets/numbers.h"
+
+namespace orv {
+
+const std::string_view kTextSet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ: .,;_/\\%$\x15&#*~^+-!?=(){}[]";
+const std::string_view kRealSet = "+-.0123456789";
+const std::string_view kIntegerSet = "+-0123456789";
+
+static std::string CutTo(std::string text, int max_length) {
+  if (max_length >= 0 && static_cast<int>(text.size()) > max_length) text.resize(max_length);
+  return text;
+}
+
+std::string LineEntry(Ui& ui, std::string_view default_text, int max_length, int x, int y,
+                      int text_colour, int erase_colour) {
+  std::string text(default_text);
+  int key = 255;
+  Pause(ui);
+  int state;
+  do {
+    state = MouseButtonState(ui);
+    if (KeyWaiting(ui)) {
+      key = ReadKeyByte(ui);
+      if (key >= 32 && key <= 175 && static_cast<int>(text.size()) < kLineEntryLimit) text += static_cast<char>(key);
+      if (key == 8 && !text.empty()) text.pop_back();
+      int width = 8 * static_cast<int>(text.size());
+      FillColour(ui, x + width, y, 223, y + 8, erase_colour);
+      ShadowText(ui, x, y, text_colour, text);
+    }
+  } while (state == 0 && key != 13);
+  std::string answer = state == 2 ? std::string() : text;
+  return answer.empty() ? std::string(default_text) : CutTo(answer, max_length);
+}
+
+std::string PopupEntryField(Ui& ui, std::string_view prompt, std::string_view allowed, int max_length) {
+  std::string text;
+  int prompt_width = 8 * static_cast<int>(prompt.size());
+  int visible = Nearest((369 - prompt_width) / 8.0);
+  int key, state;
+  do {
+    key = ' ';
+    state = MouseButtonState(ui);
+    if (KeyWaiting(ui)) {
+      key = UpCase(ReadKeyByte(ui));
+      bool allowed_key = key != 0 && allowed.find(static_cast<char>(key)) != std::string_view::npos;
+      if (allowed_key && static_cast<int>(text.size()) < visible) text += static_cast<char>(key);
+      if (key == 8 && !text.empty()) text.pop_back();
+      FillColour(ui, 146 + prompt_width, 224, 516, 256, 8);
+      HiddenCursor hide(ui);
+      ui.g.SetColour(11);
+      ui.g.OutTextXY(146 + prompt_width, 237, text);
+    }
+  } while (state != 2 && key != 13);
+  Pause(ui);
+  return CutTo(text, max_length);
+}
+
+}  // namespace orv
