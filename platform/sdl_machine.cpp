@@ -13,13 +13,15 @@ namespace {
 
 constexpr int kAudioRate = 44100;
 constexpr int16_t kToneAmplitude = 32767 / 8;
+constexpr uint64_t kAudioTailMs = 250;  // the device plays on this long after the last tone
 
 struct SdlState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   SDL_AudioDeviceID audio = 0;  // 0: silent
-  bool audio_playing = false;   // unpaused; paused again once the queue runs dry
+  bool audio_playing = false;   // unpaused; paused again a while after the last tone
+  uint64_t audio_until = 0;     // SDL ticks when the queued tones end
   uint64_t pumped_at = UINT64_MAX;  // SDL ticks when the queue was last pumped
   uint64_t start_ticks = 0;
   int refresh_hz = 60;
@@ -108,8 +110,8 @@ class SdlMachine : public DeviceMachine {
 };
 
 void SdlMachine::PumpEvents(int wait_ms) {
-  // Two polls in a row (KeyPressed, then MouseButtons) need one pump between
-  // them; pumping costs a round of X11 calls, which matters to an idle program.
+  // A poll in the same millisecond as the last pump would find nothing new;
+  // skipping it saves a round of X11 calls per turn of an idle wait loop.
   uint64_t ticks = SDL_GetTicks64();
   if (wait_ms <= 0 && ticks == sdl_.pumped_at) return;
   SDL_Event event;
@@ -119,7 +121,7 @@ void SdlMachine::PumpEvents(int wait_ms) {
     got = SDL_PollEvent(&event);
   }
   sdl_.pumped_at = SDL_GetTicks64();
-  if (sdl_.audio_playing && SDL_GetQueuedAudioSize(sdl_.audio) == 0) {
+  if (sdl_.audio_playing && sdl_.pumped_at > sdl_.audio_until + kAudioTailMs) {
     SDL_PauseAudioDevice(sdl_.audio, 1);  // a paused device costs no CPU
     sdl_.audio_playing = false;
   }
@@ -194,6 +196,7 @@ void SdlMachine::Tone(int hz, int ms) {
   SDL_QueueAudio(sdl_.audio, samples.data(), Uint32(samples.size() * sizeof(int16_t)));
   if (!sdl_.audio_playing) SDL_PauseAudioDevice(sdl_.audio, 0);
   sdl_.audio_playing = true;
+  sdl_.audio_until = std::max(sdl_.audio_until, SDL_GetTicks64()) + uint64_t(ms);
 }
 
 // The whole factor the window gets: the option, else the largest (at most 2)
