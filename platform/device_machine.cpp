@@ -12,7 +12,7 @@ namespace orv {
 namespace {
 
 constexpr size_t kKeyQueueLimit = 64;  // bytes typed ahead before more are dropped
-constexpr int kIdleWaitMs = 10;        // longest block of an idle poll
+constexpr int kIdleWaitMs = 50;        // longest block of an idle poll; input ends it at once
 
 }  // namespace
 
@@ -156,6 +156,9 @@ int DeviceMachine::IdleWaitMs() {
   uint64_t now = Now();
   uint64_t wait = std::min<uint64_t>(kIdleWaitMs, PresentDueIn(now));
   if (script_) {
+    // A held click is input going on: the program must see it again before
+    // its time runs out, so a poll does not sleep while it lasts.
+    if (script_->holding()) return 0;
     uint64_t deadline = script_->deadline();
     wait = std::min(wait, deadline > now ? deadline - now : 0);
   }

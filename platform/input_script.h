@@ -64,6 +64,7 @@ class ScriptPlayer {
   // so a program busy elsewhere cannot miss it.
   void ButtonsSeen(uint64_t now);
   bool finished() const { return finished_; }  // every line carried out and completed
+  bool holding() const { return active_ == Active::Click; }  // a click's buttons are down
   uint64_t deadline() const;  // when the running line completes by time alone; UINT64_MAX if not
 
  private:
