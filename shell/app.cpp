@@ -1,8 +1,10 @@
 #include "shell/app.h"
 
+#include "lattice/bases.h"
 #include "shell/main_loop.h"
 #include "shell/main_screen.h"
 #include "widgets/input.h"
+#include "widgets/popup.h"
 
 namespace orv {
 
@@ -12,6 +14,8 @@ int RunProgram(Workspace& ws, Ui& ui) {
   ResetWorkspace(ws);
   DrawPaperBox(ui, ws);
   DrawMainScreen(ui, ws);
+  std::string error = SetUpLattice(ws);
+  if (!error.empty()) MessageBox(ui, error);
   RunMainLoop(ws, ui);
   return 0;
 }

@@ -85,10 +85,7 @@ void ShowSpace(Workspace& ws, bool internal) {
 
 bool ColourVector(Workspace& ws, int number, int colour) {
   ws.picture_up_to_date = false;
-  VectorNode* v = ws.store.FindVector(number);
-  if (!v) return false;
-  v->colour = colour;
-  return true;
+  return ws.store.SetColour(number, colour);
 }
 
 bool ApplyKeyTable(int key, int& command, int& buttons) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lattice/matrix.h"
+#include "lattice/matrix_table.h"
 #include "vectors/store.h"
 
 namespace orv {
@@ -60,6 +61,7 @@ struct Workspace {
 
   VectorStore store;
   OperatorTable operators;
+  MatrixTable matrix_table;                  // the table reader's state (ratio lengths persist)
 
   // Which transformed components become x, y, z (external and internal space).
   std::array<int, 3> external_index{1, 2, 3};

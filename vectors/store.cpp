@@ -10,6 +10,36 @@ void VectorStore::Clear() {
   index_.clear();
 }
 
+void VectorStore::BuildVectorList(std::span<const VectorEntry> entries, int dimension) {
+  const int n = static_cast<int>(entries.size());
+  vectors.assign(entries.size(), VectorNode{});
+  for (int i = 0; i < n; ++i) {  // entry i + 1 lands at position n − 1 − i
+    VectorNode& v = vectors[n - 1 - i];
+    v.number = i + 1;
+    v.colour = entries[i].colour;
+    for (int k = 0; k < 6; ++k) v.c[k] = k < dimension ? entries[i].c[k] : 0.0;
+  }
+  RebuildIndex();
+}
+
+void VectorStore::BuildConnectionList(std::span<const ConnectionNode> entries) {
+  connections.assign(entries.rbegin(), entries.rend());
+}
+
+void VectorStore::ClearConnections() { connections.clear(); }
+
+void VectorStore::SetActive(int from, int to, bool value) {
+  for (VectorNode& v : vectors)
+    if (v.number >= from && v.number <= to) v.active = value;
+}
+
+bool VectorStore::SetColour(int number, int colour) {
+  VectorNode* v = FindVector(number);
+  if (!v) return false;
+  v->colour = colour;
+  return true;
+}
+
 void VectorStore::RebuildIndex() {
   index_.clear();
   for (std::size_t i = 0; i < vectors.size(); ++i) {

@@ -4,8 +4,9 @@
 
 namespace orv {
 
-// Every vector's Cartesian point in the space the flags choose (direct or
-// reciprocal, external or internal); undoes any rotation of the picture.
+// Every vector's transformed components t = c · M and its Cartesian point in
+// the space the flags choose (direct or reciprocal, external or internal).
+// Undoes any rotation of the picture. With no vectors nothing changes.
 void ProjectVectors(Workspace& ws);
 
 }  // namespace orv

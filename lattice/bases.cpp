@@ -1,0 +1,111 @@
+// The crystal bases from the lattice parameters, the lattice matrices of the
+// higher-dimensional description from the matrix table, and their reciprocals.
+#include "lattice/bases.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace orv {
+
+namespace {
+
+using Extended = long double;
+
+const char* const kSingular = "Lattice matrix is singular !";
+const char* const kImpossibleAngles = "Impossible lattice angles !";
+
+}  // namespace
+
+std::string BuildCrystalBases(Settings& s) {
+  const Extended alpha = s.alpha * kDegree, beta = s.beta * kDegree, gamma = s.gamma * kDegree;
+  const Extended sin_alpha = std::sin(alpha), cos_alpha = std::cos(alpha);
+  const Extended sin_beta = std::sin(beta), cos_beta = std::cos(beta);
+  if (sin_alpha == 0) return kImpossibleAngles;
+  const Extended q = (std::cos(gamma) - cos_alpha * cos_beta) / sin_alpha;
+  const Extended square = sin_beta * sin_beta - q * q;
+  if (!(square >= 0)) return kImpossibleAngles;  // also NaN: no such parallelepiped
+
+  // c along z, b in the y-z plane.
+  Matrix3 direct{};
+  direct[0] = {static_cast<Real>(s.a * std::sqrt(square)), static_cast<Real>(s.a * q),
+               static_cast<Real>(s.a * cos_beta)};
+  direct[1] = {0, static_cast<Real>(s.b * sin_alpha), static_cast<Real>(s.b * cos_alpha)};
+  direct[2] = {0, 0, s.c};
+  Matrix3 inverse;
+  if (!Invert3(direct, inverse)) return kSingular;
+  s.direct_basis = direct;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) s.reciprocal_basis[i][j] = inverse[j][i];
+  return "";
+}
+
+std::string BuildLatticeMatrix(MatrixTable& table, int number, Real a, Real c, Matrix6& d, int& n) {
+  MatrixTable next = table;
+  std::string error = ReadMatrixRecordFile(number, a, c, next);
+  if (!error.empty()) return error;
+  // A symbolic record comes with the scale factor already applied.
+  const Real factor = next.symbolic ? a : a * next.scale;
+  Matrix6 built{};
+  for (int i = 0; i < next.dimension; ++i)
+    for (int j = 0; j < next.dimension; ++j) built[i][j] = factor * next.values[i][j];
+  table = next;
+  d = built;
+  n = next.dimension;
+  return "";
+}
+
+std::string MatrixInversion(MatrixTable& table, int number, int n, Real a, Real c, Matrix6& r) {
+  MatrixTable next = table;
+  Matrix6 direct;
+  int m = 0;
+  std::string error = BuildLatticeMatrix(next, number, a, c, direct, m);
+  if (!error.empty()) return error;
+  if (m != n) {
+    const char* line = "Error in MATRIXINVERSION: dimension incorrect !!";
+    std::cout << line << std::endl;
+    std::cerr << line << std::endl;
+  }
+  if (n < 1 || n > 6) return kSingular;  // nothing of that size to invert
+
+  WorkMatrix work{};
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) work[i][j] = direct[i][j];
+  if (!GaussJordan(work, n)) return kSingular;
+  table = next;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) r[i][j] = work[j][i];
+  return "";
+}
+
+std::string SetUpLattice(Workspace& ws) {
+  Settings settings = ws.settings;
+  MatrixTable table = ws.matrix_table;
+  if (!settings.higher_dimensional) {
+    std::string error = BuildCrystalBases(settings);
+    if (!error.empty()) return error;
+  } else {
+    int n = 0;
+    std::string error = BuildLatticeMatrix(table, settings.lattice_matrix, settings.a, settings.c,
+                                           settings.direct_lattice, n);
+    if (!error.empty()) return error;
+    // Only five and six dimensions have a projection into external and internal space.
+    if (n != 5 && n != 6)
+      return "Lattice matrix #" + std::to_string(settings.lattice_matrix) + " must have dimension 5 or 6 !";
+    settings.dimension = n;
+    error = MatrixInversion(table, settings.lattice_matrix, n, settings.a, settings.c, settings.reciprocal_lattice);
+    if (!error.empty()) return error;
+  }
+
+  if (settings.dimension == 5) {
+    ws.external_index = {1, 2, 5};
+    ws.internal_index = {3, 4, 0};
+  } else if (settings.dimension == 6) {
+    ws.external_index = {1, 2, 3};
+    ws.internal_index = {4, 5, 6};
+  }
+  ws.settings = settings;
+  ws.matrix_table = table;
+  return "";
+}
+
+}  // namespace orv

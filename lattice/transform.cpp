@@ -1,0 +1,26 @@
+#include "lattice/transform.h"
+
+#include "lattice/bases.h"
+#include "view/projection.h"
+
+namespace orv {
+
+std::string TransformVectors(Workspace& ws) {
+  Matrix6 t{};
+  int m = 0;
+  // Lengths 1: "/a" and "c" of a five-dimensional record both stand for 1.
+  std::string error = BuildLatticeMatrix(ws.matrix_table, ws.settings.transformation_matrix, 1.0, 1.0, t, m);
+  if (!error.empty()) return error;
+  if (m < 1 || m > 6) return "Transformation matrix has no usable dimension !";
+  for (VectorNode& v : ws.store.vectors) {
+    Real y[6] = {};
+    for (int i = 0; i < m; ++i)
+      for (int j = 0; j < m; ++j) y[i] = y[i] + t[i][j] * v.c[j];
+    for (int k = 0; k < 6; ++k) v.c[k] = y[k];
+  }
+  ProjectVectors(ws);
+  ws.picture_up_to_date = false;
+  return "";
+}
+
+}  // namespace orv

@@ -1,0 +1,15 @@
+// "Transformation": the lattice components of every vector times a matrix of
+// the matrix table (the record numbered by the transformation matrix number).
+#pragma once
+#include <string>
+
+#include "shell/workspace.h"
+
+namespace orv {
+
+// y = T · c for every vector, deleted ones included; components past the
+// record's dimension become 0; then the vectors are projected anew. Returns ""
+// or the message of a refusal (the vectors are then unchanged).
+std::string TransformVectors(Workspace& ws);
+
+}  // namespace orv

@@ -1,0 +1,176 @@
+// The projection, the transformation and the start-up lattice set-up, through
+// the store and the shipped matrix table.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "lattice/bases.h"
+#include "lattice/transform.h"
+#include "shell/app.h"
+#include "view/projection.h"
+
+namespace orv {
+namespace {
+
+Workspace Fresh() {
+  Workspace ws;
+  ResetWorkspace(ws);
+  return ws;
+}
+
+void SetVectors(Workspace& ws, const std::vector<std::array<Real, 6>>& cs) {
+  std::vector<VectorEntry> entries(cs.size());
+  for (size_t i = 0; i < cs.size(); ++i)
+    for (int k = 0; k < 6; ++k) entries[i].c[k] = cs[i][k];
+  ws.store.BuildVectorList(entries, ws.settings.dimension);
+}
+
+TEST(Projection, CrystalRowsAndReciprocalRows) {
+  Workspace ws = Fresh();
+  ws.settings.a = 2; ws.settings.b = 3; ws.settings.c = 4; ws.settings.gamma = 120;
+  ASSERT_EQ(SetUpLattice(ws), "");
+  SetVectors(ws, {{1, 0, 0}, {0, 0, 1}});
+  ProjectVectors(ws);
+  const VectorNode* v = ws.store.FindVector(1);
+  EXPECT_DOUBLE_EQ(v->x, ws.settings.direct_basis[0][0]);
+  EXPECT_DOUBLE_EQ(v->y, ws.settings.direct_basis[0][1]);
+  EXPECT_DOUBLE_EQ(v->z, ws.settings.direct_basis[0][2]);
+  ws.settings.reciprocal = true;
+  ProjectVectors(ws);
+  EXPECT_DOUBLE_EQ(v->y, ws.settings.reciprocal_basis[0][1]);
+  EXPECT_NEAR(ws.store.FindVector(2)->z, 0.25, 1e-6);
+  EXPECT_FALSE(ws.picture_up_to_date);
+}
+
+TEST(Projection, NothingToProjectChangesNothing) {
+  Workspace ws = Fresh();
+  ws.picture_up_to_date = true;
+  ProjectVectors(ws);
+  EXPECT_TRUE(ws.picture_up_to_date);
+}
+
+TEST(Projection, RotationIsUndoneByANewProjection) {
+  Workspace ws = Fresh();
+  ASSERT_EQ(SetUpLattice(ws), "");
+  SetVectors(ws, {{1, 2, 3}});
+  ProjectVectors(ws);
+  VectorNode* v = ws.store.FindVector(1);
+  Real x = v->x, y = v->y, z = v->z;
+  v->x = -7; v->y = 0.5; v->z = 9;  // what a rotating picture does to them
+  ProjectVectors(ws);
+  EXPECT_EQ(v->x, x); EXPECT_EQ(v->y, y); EXPECT_EQ(v->z, z);
+}
+
+Workspace Icosahedral() {
+  Workspace ws = Fresh();
+  ws.settings.higher_dimensional = true;  // lattice matrix 13 is the default
+  EXPECT_EQ(SetUpLattice(ws), "");
+  EXPECT_EQ(ws.settings.dimension, 6);
+  return ws;
+}
+
+TEST(Projection, IcosahedralUnitVectorsHaveEqualLengthsInBothSpaces) {
+  Workspace ws = Icosahedral();
+  std::vector<std::array<Real, 6>> units;
+  for (int i = 0; i < 6; ++i)
+    for (int sign : {1, -1}) {
+      std::array<Real, 6> c{};
+      c[i] = sign;
+      units.push_back(c);
+    }
+  SetVectors(ws, units);
+  for (bool internal : {false, true}) {
+    ws.settings.internal_space = internal;
+    ws.settings.external_space = !internal;
+    ProjectVectors(ws);
+    for (const VectorNode& v : ws.store.vectors)
+      EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 1.0, 1e-6)
+          << "vector " << v.number << (internal ? " internal" : " external");
+  }
+}
+
+TEST(Projection, SpacesPickComponentsOfTheSameTransformedVector) {
+  Workspace ws = Icosahedral();
+  SetVectors(ws, {{1, 2, 0, -1, 3, 1}});
+  ws.settings.internal_space = false; ws.settings.external_space = true;
+  ProjectVectors(ws);
+  VectorNode v = *ws.store.FindVector(1);
+  ws.settings.internal_space = true; ws.settings.external_space = false;
+  ProjectVectors(ws);
+  const VectorNode& w = *ws.store.FindVector(1);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(v.t[k], w.t[k]);
+  EXPECT_EQ(v.x, v.t[0]); EXPECT_EQ(v.z, v.t[2]);
+  EXPECT_EQ(w.x, w.t[3]); EXPECT_EQ(w.z, w.t[5]);
+}
+
+TEST(Projection, FiveDimensionalInternalSpaceIsThePicturePlane) {
+  Workspace ws = Fresh();
+  ws.settings.higher_dimensional = true;
+  ws.settings.lattice_matrix = 14;  // decagonal
+  ws.settings.c = 2.5;
+  ASSERT_EQ(SetUpLattice(ws), "");
+  ASSERT_EQ(ws.settings.dimension, 5);
+  SetVectors(ws, {{1, 0, 0, 0, 0}, {0, 0, 0, 0, 1}});
+  ProjectVectors(ws);  // internal space is the default
+  for (const VectorNode& v : ws.store.vectors) EXPECT_EQ(v.x, 0.0);
+  ws.settings.internal_space = false; ws.settings.external_space = true;
+  ProjectVectors(ws);
+  EXPECT_NEAR(ws.store.FindVector(2)->z, 2.5, 1e-9);  // the periodic axis has length c
+}
+
+TEST(Transformation, RecordTwoTurnsPrimitiveIntoConventionalComponents) {
+  Workspace ws = Fresh();
+  ASSERT_EQ(SetUpLattice(ws), "");
+  ws.settings.transformation_matrix = 2;
+  SetVectors(ws, {{1, 0, 0}, {1, 1, 1}});
+  ws.store.SetActive(2, 2, false);
+  ASSERT_EQ(TransformVectors(ws), "");
+  const VectorNode* v = ws.store.FindVector(1);
+  EXPECT_NEAR(v->c[0], 0.0, 1e-12); EXPECT_NEAR(v->c[1], 0.5, 1e-12); EXPECT_NEAR(v->c[2], 0.5, 1e-12);
+  EXPECT_NEAR(v->z, 0.5, 1e-6);  // projected anew
+  const VectorNode* deleted = ws.store.FindVector(2);
+  EXPECT_FALSE(deleted->active);  // transformed too, still deleted
+  EXPECT_NEAR(deleted->c[0], 1.0, 1e-12);
+}
+
+TEST(Transformation, SmallerRecordZeroesTheRestAndMissingRecordIsRefused) {
+  Workspace ws = Icosahedral();
+  SetVectors(ws, {{1, 2, 3, 4, 5, 6}});
+  ws.settings.transformation_matrix = 1;  // 3 × 3 identity
+  ASSERT_EQ(TransformVectors(ws), "");
+  const VectorNode* v = ws.store.FindVector(1);
+  EXPECT_EQ(v->c[2], 3.0);
+  EXPECT_EQ(v->c[3], 0.0);
+  EXPECT_EQ(v->c[5], 0.0);
+  ws.settings.transformation_matrix = 999;
+  EXPECT_NE(TransformVectors(ws), "");
+  EXPECT_EQ(v->c[0], 1.0);
+}
+
+TEST(StartUp, ComputesTheCrystalBasesBeforeTheMainLoop) {
+  char pattern[] = "/tmp/orvanta_startup_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string dir = pattern;
+  std::ofstream(dir + "/script.txt") << "click 30 59\n";
+  MachineOptions options;
+  options.headless = true;
+  options.script_path = dir + "/script.txt";
+  std::string error;
+  auto machine = MakeMachine(options, &error);
+  ASSERT_NE(machine, nullptr) << error;
+  Ui ui(*machine);
+  Workspace ws;
+  EXPECT_EQ(RunProgram(ws, ui), 0);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_NEAR(ws.settings.direct_basis[i][j], i == j ? 1.0 : 0.0, 1e-5);
+      EXPECT_NEAR(ws.settings.reciprocal_basis[i][j], i == j ? 1.0 : 0.0, 1e-5);
+    }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace orv
