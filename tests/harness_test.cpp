@@ -86,6 +86,13 @@ TEST(Harness, MainMenuOpensAndRestoresTheScreen) {
   EXPECT_EQ(FirstDifference(before, again), "");  // a right click opens it; above the first item does nothing
 }
 
+TEST(Harness, TransformationFromTheMenuConfirmsWithABeep) {
+  // Item 21 of the main menu; the transformation number 0 is the 6 × 6 identity.
+  ProgramRun run = RunProgram("transform", {"click 30 125", "click 150 350", "click 30 59"});
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_EQ(TranscriptLines(run), (std::vector<std::string>{"beep"}));
+}
+
 TEST(Harness, PrintMenuAsksForTheFileName) {
   ProgramRun run = RunProgram("print", {"click 30 78", "click 150 78", "key test{Enter}", "shot after.png", "click 30 59"});
   EXPECT_EQ(run.exit_code, 0) << run.errors;
