@@ -12,6 +12,7 @@ namespace orv {
 namespace {
 
 constexpr size_t kKeyQueueLimit = 64;  // bytes typed ahead before more are dropped
+constexpr int kHeadlessFrameMs = 16;   // program time of one frame of a moving picture
 constexpr int kIdleWaitMs = 50;        // longest block of an idle poll; input ends it at once
 
 }  // namespace
@@ -92,6 +93,17 @@ int DeviceMachine::ReportedX() const { return std::clamp(mouse_x_, min_x_, max_x
 int DeviceMachine::ReportedY() const { return std::clamp(mouse_y_, min_y_, max_y_); }
 
 // ---- time -----------------------------------------------------------------
+
+void DeviceMachine::EndFrame() {
+  if (!HasDisplay()) {
+    Delay(kHeadlessFrameMs);
+    return;
+  }
+  uint64_t now = Now();
+  if (frame_due_ < now) frame_due_ = now;  // a slow frame does not make the next ones hurry
+  Delay(int(frame_due_ - now));             // shows the frame, then waits for the refresh
+  frame_due_ += uint64_t(refresh_ms_);
+}
 
 void DeviceMachine::Delay(int ms) {
   UpdateScreen(false);  // what the program drew stays up for the delay

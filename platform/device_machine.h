@@ -32,6 +32,7 @@ class DeviceMachine : public Machine, private ScriptTarget {
   void SetCursorShape(const CursorShape& shape) override;
 
   void Delay(int ms) override;  // presents, then pumps events while the time passes
+  void EndFrame() override;     // presents, then waits out the rest of the refresh period
   uint64_t Millis() override { return Now(); }
   ClockReading Clock() override;
 
@@ -97,6 +98,7 @@ class DeviceMachine : public Machine, private ScriptTarget {
   CursorState presented_cursor_;
   bool force_present_ = true;
   uint64_t last_present_ = 0;
+  uint64_t frame_due_ = 0;      // when the next frame of a moving picture may be shown
   bool presented_once_ = false;
 };
 

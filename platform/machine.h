@@ -73,6 +73,10 @@ class Machine {
   virtual uint64_t Millis() = 0;          // program time since start
   virtual ClockReading Clock() = 0;       // wall clock and calendar
   virtual void Tone(int hz, int ms) = 0;  // a short quiet tone; silent without audio
+  // A frame of a moving picture is drawn: show it and wait for the next
+  // display refresh (60 a second without a refresh signal; 16 ms of program
+  // time headless), so that a rotating picture turns at the same speed everywhere.
+  virtual void EndFrame() = 0;
 
   // The random source: uniform in 0 .. n − 1 (n ≥ 1), reproducible from the seed.
   uint32_t Random(uint32_t n);

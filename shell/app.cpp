@@ -8,7 +8,7 @@
 
 namespace orv {
 
-int RunProgram(Workspace& ws, Ui& ui) {
+int RunProgram(Workspace& ws, Ui& ui, const std::function<void(Workspace&, Ui&)>& prepare) {
   StartMouse(ui);
   DrawTitleBar(ui);
   ResetWorkspace(ws);
@@ -16,6 +16,7 @@ int RunProgram(Workspace& ws, Ui& ui) {
   DrawMainScreen(ui, ws);
   std::string error = SetUpLattice(ws);
   if (!error.empty()) MessageBox(ui, error);
+  if (prepare) prepare(ws, ui);
   RunMainLoop(ws, ui);
   return 0;
 }

@@ -3,6 +3,7 @@
 // and passes it by reference.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,21 @@ struct Settings {
   int operator_count = 0;           // kept by the reset
 };
 
+// The per-frame rotation of the picture: angle k (0: in the screen plane,
+// 1: about the horizontal axis, 2: about the vertical axis) with its sine and cosine.
+struct Rotation {
+  std::array<Real, 3> theta{}, sin{}, cos{1.0, 1.0, 1.0};
+};
+
+// What the viewer last drew of each vector number, so that a connection finds
+// its end points without a search. Grows with the highest number; never shrinks.
+struct CachedPoint {
+  int16_t sx = 0, sy = 0;      // screen position, relative to the drawing area
+  Real x = 0, y = 0, z = 0;    // Cartesian point after the frame's rotation
+  bool behind_eye = false;     // stereo: at or behind the eye, not drawn
+};
+using ScreenCache = std::vector<CachedPoint>;
+
 struct OperatorTable {
   std::array<std::string, kMaxOperators> names;  // up to 20 characters each
   std::array<bool, kMaxOperators> selected;
@@ -68,7 +84,9 @@ struct Workspace {
   std::array<int, 3> internal_index{4, 5, 6};
 
   std::array<Real, 3> rotation_increment{};  // degrees per frame: screen plane, horizontal axis, vertical axis
-  std::array<Real, 9> rotation_state{};      // per-frame angles with sines and cosines
+  Rotation rotation;                         // per-frame angles with their sines and cosines
+  ScreenCache screen_cache;                  // last drawn position of every vector number
+  std::vector<int> radius_table;             // reflection radius by vector number (0 when absent)
   int origin_x = 257, origin_y = 193;        // screen position of the Cartesian origin in the drawing area
 
   std::array<std::string, 16> colour_names;

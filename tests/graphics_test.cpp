@@ -598,3 +598,41 @@ TEST(Graphics, GetImageReadsPastTheViewportAndPutImageClips) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// The textbook all-octant Bresenham the device's lines follow, as a reference
+// for its fast path (lines wholly inside the clip area).
+std::vector<std::pair<int, int>> ReferenceLine(int x1, int y1, int x2, int y2) {
+  std::vector<std::pair<int, int>> out;
+  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    out.push_back({x1, y1});
+    if (x1 == x2 && y1 == y2) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x1 += sx; }
+    if (e2 <= dx) { err += dx; y1 += sy; }
+  }
+  return out;
+}
+
+TEST(GraphicsFastLines, MatchTheReferenceInEveryDirection) {
+  for (int tx = -13; tx <= 13; ++tx)
+    for (int ty = -13; ty <= 13; ++ty) {
+      GraphicsDevice g;
+      g.SetColour(9);
+      g.Line(40, 40, 40 + tx, 40 + ty);
+      int drawn = 0;
+      for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 90; ++x) drawn += g.GetPixel(x, y) == 9;
+      std::vector<std::pair<int, int>> want = ReferenceLine(40, 40, 40 + tx, 40 + ty);
+      EXPECT_EQ(drawn, static_cast<int>(want.size())) << "to (" << tx << ", " << ty << ")";
+      for (auto [x, y] : want) EXPECT_EQ(g.GetPixel(x, y), 9) << "to (" << tx << ", " << ty << ") at " << x << "," << y;
+    }
+}
+
+}  // namespace
+}  // namespace orv

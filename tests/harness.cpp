@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "platform/graphics.h"
+#include "platform/machine.h"
 #include "platform/png.h"
+#include "shell/app.h"
 
 namespace fs = std::filesystem;
 
@@ -22,6 +24,13 @@ static std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
+static std::string FreshDir(const std::string& name) {
+  std::string dir = (fs::temp_directory_path() / ("orvanta-" + name + "-" + std::to_string(getpid()))).string();
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
 int Screen::Colour(int x, int y) const {
   uint32_t c = rgb[static_cast<size_t>(y) * width + x];
   for (int k = 0; k < 16; ++k)
@@ -32,9 +41,7 @@ int Screen::Colour(int x, int y) const {
 ProgramRun RunProgram(const std::string& name, const std::vector<std::string>& script, bool window,
                const std::string& extra_args) {
   ProgramRun run;
-  run.dir = (fs::temp_directory_path() / ("orvanta-" + name + "-" + std::to_string(getpid()))).string();
-  fs::remove_all(run.dir);
-  fs::create_directories(run.dir);
+  run.dir = FreshDir(name);
   run.workdir = run.dir + "/work";
   fs::copy(std::string(ORVANTA_SOURCE_DIR) + "/data", run.workdir, fs::copy_options::recursive);
   {
@@ -50,6 +57,40 @@ ProgramRun RunProgram(const std::string& name, const std::vector<std::string>& s
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.transcript = ReadAll(run.dir + "/transcript.txt");
   run.errors = ReadAll(run.dir + "/errors.txt");
+  return run;
+}
+
+ProgramRun RunInProcess(const std::string& name, const std::vector<std::string>& script,
+                        const std::function<void(Workspace&, Ui&)>& prepare, Workspace* ws_out) {
+  ProgramRun run;
+  run.dir = FreshDir(name);
+  {
+    std::ofstream out(run.dir + "/script.txt");
+    for (const std::string& line : script) out << line << "\n";
+  }
+  MachineOptions options;
+  options.headless = true;
+  options.script_path = run.dir + "/script.txt";
+  options.transcript_path = run.dir + "/transcript.txt";
+  options.base_dir = run.dir;
+  options.seed = 1;
+  options.seed_given = true;
+  std::unique_ptr<Machine> machine = MakeMachine(options, &run.errors);
+  if (!machine) return run;
+  run.workdir = run.dir + "/work";
+  fs::copy(std::string(ORVANTA_SOURCE_DIR) + "/data", run.workdir, fs::copy_options::recursive);
+  const fs::path started_in = fs::current_path();
+  fs::current_path(run.workdir);  // the program's files are relative to its working folder
+  Ui ui(*machine);
+  auto ws = std::make_unique<Workspace>();
+  try {
+    run.exit_code = orv::RunProgram(*ws, ui, prepare);
+  } catch (const ScriptExhausted&) {
+    run.exit_code = 3;
+  }
+  fs::current_path(started_in);
+  run.transcript = ReadAll(run.dir + "/transcript.txt");
+  if (ws_out) *ws_out = *ws;
   return run;
 }
 

@@ -2,8 +2,12 @@
 // window under Xvfb), in a fresh working folder made from data/, and reads
 // back its exit code, transcript and screenshots.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "shell/workspace.h"
+#include "widgets/ui.h"
 
 namespace orv::harness {
 
@@ -25,6 +29,10 @@ struct Screen {
 // One script line per element. `window` runs the SDL back end under xvfb-run.
 ProgramRun RunProgram(const std::string& name, const std::vector<std::string>& script, bool window = false,
                const std::string& extra_args = "--seed 1");
+// The same program in this process on a headless machine, with `prepare`
+// run just before the main loop (to load a fixture); *ws_out gets the final Workspace.
+ProgramRun RunInProcess(const std::string& name, const std::vector<std::string>& script,
+                        const std::function<void(Workspace&, Ui&)>& prepare, Workspace* ws_out = nullptr);
 Screen LoadShot(const ProgramRun& run, const std::string& file);
 std::vector<std::string> TranscriptLines(const ProgramRun& run);
 // First differing pixel of two screens inside the rectangle, or "" when they agree.

@@ -111,12 +111,9 @@ TEST(Harness, EscapeEndsAtTheNextInput) {
 }
 
 TEST(Harness, EnterOpensTheMenuRightOfTheButtonColumnOnly) {
-  // Over "Quit", Enter presses the button; the loop ends at the next input,
-  // as after every command that leaves no button down.
-  ProgramRun quit = RunProgram("enter-quit", {"move 30 59", "key {Enter}", "key q"});
+  // Over "Quit", Enter presses the button, and the program ends at once.
+  ProgramRun quit = RunProgram("enter-quit", {"move 30 59", "key {Enter}"});
   EXPECT_EQ(quit.exit_code, 0) << quit.errors;
-  ProgramRun waiting = RunProgram("enter-quit-waits", {"move 30 59", "key {Enter}"});
-  EXPECT_EQ(waiting.exit_code, 3);
   ProgramRun menu = RunProgram("enter-menu", {"move 300 300", "key {Enter}", "shot menu.png", "click 150 430", "click 30 59"});
   EXPECT_EQ(menu.exit_code, 0) << menu.errors;
   EXPECT_EQ(LoadShot(menu, "menu.png").Colour(120, 70), 8);

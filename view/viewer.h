@@ -1,12 +1,43 @@
-// The picture in the drawing area.
+// The picture in the drawing area: the rotating mono view (each vector in its
+// own colour, parts behind the picture plane dashed) and the red/cyan stereo
+// pair. Screen positions are relative to the drawing area (69, 57)–(583, 444).
 #pragma once
+#include <cstdint>
+
 #include "shell/workspace.h"
 #include "widgets/ui.h"
 
 namespace orv {
 
-// Brings the picture up to date and keeps it so (rotating it while rotation
-// is on) until a key is waiting or a mouse button is down.
+struct ScreenPoint {
+  int16_t x = 0, y = 0;
+};
+
+constexpr Real kPi = 3.141592654;      // as the viewer turns degrees into radians
+constexpr Real kEyeDistance = 1200.0;  // stereo viewing distance in pixels
+constexpr int kEyeOffset = 60;         // half the eye distance, in pixels
+
+// Brings the picture up to date and keeps it so (rotating it frame by frame
+// while rotation is on) until a key is waiting or a mouse button is down.
 void RunViewLoop(Workspace& ws, Ui& ui);
+
+void ComputeRotation(Rotation& r);  // θk := θk × π/180 (kept), then sin and cos
+// Rotates (x, y, z) in place: axis 3, then 2, then 1; a step whose cosine is exactly 1 is skipped.
+void RotateVector(const Rotation& r, Real& x, Real& y, Real& z);
+
+// (origin x + nearest(y·20·zoom), origin y − nearest(z·20·zoom)), stored in 16 bits.
+ScreenPoint MonoPoint(const Workspace& ws, Real x, Real y, Real z);
+// The perspective image for the eye offset e (−60 left, +60 right); false when
+// the point lies at or behind the eye (x·20·zoom ≥ 1200).
+bool StereoPoint(const Workspace& ws, Real x, Real y, Real z, int e, ScreenPoint& p);
+// Where the segment A–B crosses the picture plane x = 0, in the mono mapping
+// (each coordinate clamped to ±1000 pixels from the origin).
+ScreenPoint PlaneCrossing(const Workspace& ws, const Real a[3], const Real b[3]);
+
+void DrawMonoView(Workspace& ws, Ui& ui);    // one frame; nothing when still and up to date
+void DrawStereoView(Workspace& ws, Ui& ui);
+
+// The radius of reflection `number` in the diffraction display (0 when none is known).
+int ReflectionRadius(const Workspace& ws, int number);
 
 }  // namespace orv

@@ -1,0 +1,82 @@
+// One frame of the rotating picture: 2 000 vectors, 4 000 connections, numbers off
+// (targets: mono under 1 ms, stereo under 2 ms).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "platform/machine.h"
+#include "shell/workspace.h"
+#include "view/projection.h"
+#include "view/viewer.h"
+#include "widgets/ui.h"
+
+namespace orv {
+namespace {
+
+struct Scene {
+  std::unique_ptr<Machine> machine;
+  std::unique_ptr<Ui> ui;
+  Workspace ws;
+};
+
+std::unique_ptr<Scene> MakeScene(int vectors, int connections) {
+  auto scene = std::make_unique<Scene>();
+  std::string script = "/tmp/orvanta-bench-" + std::to_string(getpid()) + ".txt";
+  std::ofstream(script) << "wait 2000000000\n";
+  MachineOptions options;
+  options.headless = true;
+  options.script_path = script;
+  std::string error;
+  scene->machine = MakeMachine(options, &error);
+  unlink(script.c_str());
+  scene->ui = std::make_unique<Ui>(*scene->machine);
+  Workspace& ws = scene->ws;
+  ResetWorkspace(ws);
+  for (int i = 0; i < 3; ++i) ws.settings.direct_basis[i][i] = 1.0;
+  ws.settings.show_numbers = false;
+  // A block of lattice points 0.25 apart, and connections between neighbours
+  // along the rows and columns, as a crystal picture has them.
+  const int side = 13;
+  std::vector<VectorEntry> entries(vectors);
+  for (int n = 0; n < vectors; ++n) {
+    entries[n].c[0] = (n / (side * side) - 6) * 0.25;
+    entries[n].c[1] = (n % side - 6) * 0.25;
+    entries[n].c[2] = ((n / side) % side - 6) * 0.25;
+    entries[n].colour = 1 + n % 15;
+  }
+  ws.store.BuildVectorList(entries, 3);
+  std::vector<ConnectionNode> links;
+  for (int n = 1; n <= vectors && static_cast<int>(links.size()) < connections; ++n) {
+    if (n % side != 0 && n + 1 <= vectors) links.push_back({n, n + 1, 11});
+    if (n + side <= vectors && static_cast<int>(links.size()) < connections) links.push_back({n, n + side, 11});
+  }
+  ws.store.BuildConnectionList(links);
+  ProjectVectors(ws);
+  ws.settings.rotating = true;
+  ws.rotation_increment = {0.2, 0.4, 0.6};
+  return scene;
+}
+
+void Frame(benchmark::State& state, bool stereo) {
+  auto scene = MakeScene(2000, 4000);
+  scene->ws.settings.stereo = stereo;
+  for (auto _ : state) {
+    Workspace& ws = scene->ws;
+    for (int k = 0; k < 3; ++k) ws.rotation.theta[k] += ws.rotation_increment[k];
+    ComputeRotation(ws.rotation);
+    if (stereo) DrawStereoView(ws, *scene->ui);
+    else DrawMonoView(ws, *scene->ui);
+  }
+}
+
+void BM_MonoFrame(benchmark::State& state) { Frame(state, false); }
+void BM_StereoFrame(benchmark::State& state) { Frame(state, true); }
+BENCHMARK(BM_MonoFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StereoFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,197 @@
+// The picture: mappings, rotation, and frames drawn on a headless machine.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/png.h"
+#include "shell/main_screen.h"
+#include "tests/harness.h"
+#include "view/projection.h"
+#include "view/viewer.h"
+
+namespace orv {
+namespace {
+
+using harness::LoadShot;
+using harness::ProgramRun;
+using harness::RunInProcess;
+using harness::Screen;
+
+Workspace Fresh() {
+  Workspace ws;
+  ResetWorkspace(ws);
+  return ws;
+}
+
+TEST(Viewer, MonoAndStereoMappings) {
+  Workspace ws = Fresh();
+  struct Case { Real x, y, z; int mono_x, mono_y, red_x, red_y, cyan_x, cyan_y; } cases[] = {
+      {0, 1, 1, 357, 93, 357, 93, 357, 93},
+      {1, 1, 1, 357, 93, 372, 84, 361, 84},
+  };
+  for (const Case& c : cases) {
+    ScreenPoint m = MonoPoint(ws, c.x, c.y, c.z), red, cyan;
+    ASSERT_TRUE(StereoPoint(ws, c.x, c.y, c.z, -60, red));
+    ASSERT_TRUE(StereoPoint(ws, c.x, c.y, c.z, 60, cyan));
+    EXPECT_EQ(m.x, c.mono_x); EXPECT_EQ(m.y, c.mono_y);
+    EXPECT_EQ(red.x, c.red_x); EXPECT_EQ(red.y, c.red_y);
+    EXPECT_EQ(cyan.x, c.cyan_x); EXPECT_EQ(cyan.y, c.cyan_y);
+  }
+  ScreenPoint p;
+  EXPECT_FALSE(StereoPoint(ws, 12, 0, 0, 60, p));  // 12 × 100 = 1200: at the eye
+  // Half to even: y = 0.005 → 0.5 pixel → 0; y = 0.015 → 1.5 → 2.
+  EXPECT_EQ(MonoPoint(ws, 0, 0.005, 0).x, 257);
+  EXPECT_EQ(MonoPoint(ws, 0, 0.015, 0).x, 259);
+  EXPECT_EQ(MonoPoint(ws, 0, 400, 0).x, static_cast<int16_t>(257 + 40000));  // stored in 16 bits
+}
+
+TEST(Viewer, PlaneCrossingInterpolatesAndClamps) {
+  Workspace ws = Fresh();
+  const Real a[3] = {-1, 0, 0}, b[3] = {1, 2, 2};
+  ScreenPoint c = PlaneCrossing(ws, a, b);
+  EXPECT_EQ(c.x, 257 + 100); EXPECT_EQ(c.y, 193 - 100);
+  const Real far_a[3] = {-1, -50, 50}, far_b[3] = {1, -50, 50};
+  c = PlaneCrossing(ws, far_a, far_b);
+  EXPECT_EQ(c.x, 257 - 1000); EXPECT_EQ(c.y, 193 - 1000);
+  const Real flat[3] = {0, 1, 0};
+  c = PlaneCrossing(ws, flat, flat);  // both in the plane: no division by zero
+  EXPECT_EQ(c.x, 357);
+}
+
+TEST(Viewer, RotationAccumulatesAndSkipsStepsWithCosineOne) {
+  Rotation r;
+  r.theta = {0, 0, 90};
+  ComputeRotation(r);
+  EXPECT_NEAR(r.theta[2], M_PI / 2, 1e-9);
+  EXPECT_EQ(r.cos[0], 1.0);
+  Real x = 1, y = 0, z = 0;
+  RotateVector(r, x, y, z);
+  EXPECT_NEAR(x, 0, 1e-9); EXPECT_NEAR(y, 1, 1e-9); EXPECT_EQ(z, 0.0);
+  // The next frame adds degrees to radians: a constant increment settles at
+  // Δ × 0.0177633 radians per frame.
+  Rotation s;
+  for (int frame = 0; frame < 20; ++frame) {
+    s.theta[1] += 1.0;
+    ComputeRotation(s);
+  }
+  EXPECT_NEAR(s.theta[1], 0.0177633, 1e-6);
+}
+
+// Two vectors either side of the picture plane and the connection between them.
+void SplitConnection(Workspace& ws) {
+  std::vector<VectorEntry> e(2);
+  e[0].c[0] = 1; e[0].c[1] = -1.5; e[0].colour = 14;  // in front, left
+  e[1].c[0] = -1; e[1].c[1] = 1.5; e[1].colour = 10;  // behind, right
+  ws.store.BuildVectorList(e, 3);
+  ws.store.BuildConnectionList(std::vector<ConnectionNode>{{1, 2, 12}, {1, 9, 13}});  // the second names no vector
+  ws.settings.show_vector_lines = false;
+  ws.settings.show_numbers = false;
+  ProjectVectors(ws);
+}
+
+TEST(Viewer, ConnectionAcrossThePlaneIsSolidInFrontAndDashedBehind) {
+  ProgramRun run = RunInProcess("split", {"shot split.png", "key B", "shot front.png", "click 30 59"},
+                                [](Workspace& ws, Ui& ui) {
+                                  SplitConnection(ws);
+                                  DrawMonoView(ws, ui);
+                                });
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  Screen split = LoadShot(run, "split.png"), front = LoadShot(run, "front.png");
+  ASSERT_TRUE(split.ok() && front.ok());
+  const int row = 57 + 193;           // the line runs along the origin's row
+  const int left = 69 + 257 - 150, right = 69 + 257 + 150, middle = 69 + 257;
+  int solid = 0, dashed = 0, gaps = 0;
+  for (int x = left; x <= right; ++x) {
+    int c = split.Colour(x, row);
+    if (x < middle) solid += c == 12;
+    else if (c == 12) ++dashed;
+    else ++gaps;
+  }
+  EXPECT_EQ(solid, middle - left);   // front part unbroken
+  EXPECT_GT(dashed, 80);              // rear part dashed: 5 on, 3 off
+  EXPECT_GT(gaps, 40);
+  for (int x = middle + 2; x <= right; ++x) EXPECT_NE(front.Colour(x, row), 12) << x;  // "B": no rear part
+  EXPECT_EQ(front.Colour(middle - 20, row), 12);
+  // No pixel marks while connections are shown; no trace of the dangling connection (colour 13).
+  for (int y = 57; y <= 444; ++y)
+    for (int x = 69; x <= 583; ++x) EXPECT_NE(split.Colour(x, y), 13);
+}
+
+TEST(Viewer, PixelMarksOnlyWithoutNumbersAndConnections) {
+  auto prepare = [](Workspace& ws, Ui&) {
+    SplitConnection(ws);
+    ws.store.ClearConnections();
+  };
+  ProgramRun run = RunInProcess("pixels", {"key C", "shot pixel.png", "key N", "shot numbers.png", "click 30 59"},
+                                prepare);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  Screen pixel = LoadShot(run, "pixel.png"), numbers = LoadShot(run, "numbers.png");
+  EXPECT_EQ(pixel.Colour(69 + 257 - 150, 57 + 193), 14);   // vector 1 marked by a pixel
+  EXPECT_EQ(numbers.Colour(69 + 257 - 150, 57 + 193), 0);  // with numbers on, its number instead
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// Three vectors along the axes, connected in a triangle.
+void Triangle(Workspace& ws, Ui& ui) {
+  std::vector<VectorEntry> e(3);
+  const int colours[3] = {14, 10, 12};
+  for (int i = 0; i < 3; ++i) {
+    e[i].c[i] = 1.5;
+    e[i].colour = colours[i];
+  }
+  ws.store.BuildVectorList(e, 3);
+  ws.store.BuildConnectionList(std::vector<ConnectionNode>{{1, 2, 11}, {2, 3, 11}, {3, 1, 11}});
+  ProjectVectors(ws);
+  DrawModeBox(ui, ws);
+  UseWorkArea(ui);
+  DrawMonoView(ws, ui);
+}
+
+TEST(Viewer, KeysRotateAboutTheThreeAxesAndSpaceStops) {
+  Workspace ws;
+  ProgramRun run = RunInProcess(
+      "rotate",
+      {"shot still.png", "key 1", "wait 300", "shot one.png", "key 2", "wait 300", "key 3", "wait 300",
+       "key  ", "shot stopped.png", "wait 500", "shot later.png", "click 30 59"},
+      Triangle, &ws);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  Screen still = LoadShot(run, "still.png"), one = LoadShot(run, "one.png");
+  Screen stopped = LoadShot(run, "stopped.png"), later = LoadShot(run, "later.png");
+  ASSERT_TRUE(still.ok() && one.ok() && stopped.ok() && later.ok());
+  EXPECT_NE(harness::FirstDifference(still, one, 69, 57, 583, 444), "");
+  EXPECT_NE(harness::FirstDifference(one, stopped, 69, 57, 583, 444), "");
+  EXPECT_EQ(harness::FirstDifference(stopped, later), "");  // stopped: nothing moves
+  EXPECT_FALSE(ws.settings.rotating);
+  // The rotation was a rotation: every vector kept its length.
+  for (const VectorNode& v : ws.store.vectors) EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 1.5, 1e-9);
+}
+
+TEST(Viewer, RotatedStereoPictureMatchesGolden) {
+  ProgramRun run = RunInProcess("stereo", {"key S", "key 5", "wait 400", "key 0", "shot stereo.png", "click 30 59"},
+                                Triangle);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  Screen shot = LoadShot(run, "stereo.png");
+  ASSERT_TRUE(shot.ok());
+  Screen golden;
+  std::string error;
+  ASSERT_TRUE(ReadPng(std::string(ORVANTA_SOURCE_DIR) + "/tests/golden/stereo.png", golden.rgb, golden.width,
+                      golden.height, &error))
+      << error;
+  EXPECT_EQ(harness::FirstDifference(shot, golden), "");
+  int red = 0, cyan = 0;
+  for (int y = 57; y <= 444; ++y)
+    for (int x = 69; x <= 583; ++x) {
+      red += shot.Colour(x, y) == 4;
+      cyan += shot.Colour(x, y) == 3;
+    }
+  EXPECT_GT(red, 100);
+  EXPECT_GT(cyan, 100);
+}
+
+}  // namespace
+}  // namespace orv
