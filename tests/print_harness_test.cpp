@@ -1,0 +1,92 @@
+// Rotate a small picture with the keys, stop it, and print it from the print menu.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "shell/main_screen.h"
+#include "tests/harness.h"
+#include "view/projection.h"
+#include "view/viewer.h"
+
+namespace orv {
+namespace {
+
+const char kHeading[] =
+    "%%BoundingBox 0 0 598 840\r\n"
+    "gsave\r\n"
+    "/Times-BoldItalic findfont 50.00 scalefont setfont\r\n"
+    "gsave\r\n"
+    "/printZip\r\n"
+    "{0 0 moveto (Ozma) show} def\r\n"
+    "100.000 760.000 translate\r\n"
+    ".95 -.05 0\r\n"
+    "{setgray printZip -2.000  1.000 translate} for\r\n"
+    "0.96 setgray printZip\r\n"
+    "grestore\r\n"
+    "/Times-BoldItalic findfont 25.00 scalefont setfont\r\n"
+    "0.00 setgray\r\n"
+    "210.000 776.000 moveto (Orvanta) show\r\n"
+    "grestore\r\n"
+    "gsave\r\n"
+    "/Helvetica findfont 8.00 scalefont setfont\r\n"
+    "40.000 200.000 translate\r\n";
+
+const char kFoot[] =
+    "grestore\r\n"
+    "/Times-BoldItalic findfont 15.00 scalefont setfont\r\n"
+    "gsave\r\n"
+    "/LM  0.00 def\r\n"
+    "/RM 598.00 def\r\n"
+    "RM LM sub\r\n"
+    "(VECTOR.PS) stringwidth pop sub\r\n"
+    "2 div \r\n"
+    "50.00 moveto\r\n"
+    "0.00 setgray\r\n"
+    "(VECTOR.PS) show\r\n"
+    "grestore\r\n"
+    "showpage\r\n";
+
+void ThreeVectors(Workspace& ws, Ui& ui) {
+  std::vector<VectorEntry> e(3);
+  for (int i = 0; i < 3; ++i) {
+    e[i].c[i] = 1.2;
+    e[i].colour = 14;
+  }
+  ws.store.BuildVectorList(e, 3);
+  ws.store.BuildConnectionList(std::vector<ConnectionNode>{{1, 2, 10}});
+  ProjectVectors(ws);
+  DrawModeBox(ui, ws);
+  UseWorkArea(ui);
+  DrawMonoView(ws, ui);
+}
+
+TEST(PrintThroughTheMenu, RotatedPictureIsPrintedWithTheDesignedHeadingAndFoot) {
+  harness::ProgramRun run = harness::RunInProcess(
+      "print-page",
+      {"key 1", "wait 200", "key 2", "wait 200", "key 3", "wait 200", "key  ", "click 30 78", "click 150 64",
+       "shot printed.png", "click 30 59"},
+      ThreeVectors);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_NE(run.transcript.find("note: Done !"), std::string::npos) << run.transcript;
+  std::ifstream in(run.workdir + "/PS/VECTOR.PS", std::ios::binary);
+  ASSERT_TRUE(in) << "no PS/VECTOR.PS";
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string page = text.str();
+  // Two comment lines (creator, date stamp), then the heading, the body and the foot.
+  size_t third_line = page.find("\r\n", page.find("\r\n") + 2) + 2;
+  EXPECT_EQ(page.compare(0, 4, "%!  "), 0);
+  EXPECT_EQ(page.substr(third_line, sizeof kHeading - 1), kHeading);
+  ASSERT_GE(page.size(), sizeof kFoot - 1);
+  EXPECT_EQ(page.substr(page.size() - (sizeof kFoot - 1)), kFoot);
+  EXPECT_NE(page.find("lineto  stroke"), std::string::npos);  // the vectors and the connection are on it
+  EXPECT_NE(page.find("(1 ) show"), std::string::npos);
+  if (std::system("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "Ghostscript is not installed";
+  std::string gs = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + run.workdir + "/PS/VECTOR.PS' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(gs.c_str()), 0);
+}
+
+}  // namespace
+}  // namespace orv
