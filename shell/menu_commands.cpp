@@ -1,22 +1,101 @@
 #include "shell/menu_commands.h"
 
+#include "files/chooser.h"
+#include "files/polyhedra.h"
+#include "files/vector_file.h"
 #include "lattice/transform.h"
+#include "shell/main_screen.h"
+#include "widgets/draw.h"
 #include "widgets/input.h"
 #include "widgets/popup.h"
 
 namespace orv {
 
+namespace {
+
 // Shows a refusal, or confirms with the short beep.
-static void Report(Ui& ui, const std::string& error) {
+void Report(Ui& ui, const std::string& error) {
   if (error.empty()) Beep(ui);
   else MessageBox(ui, error);
 }
+
+// "Open File": the workspace is reset only once a file was chosen and read;
+// a cancelled choice or a file that cannot be read leaves the picture as it was.
+void OpenFile(Workspace& ws, Ui& ui) {
+  std::string name = ws.vector_file_name;
+  if (!ChooseFile(ui, "VECTOR\\*.vec", name, 12)) return;
+  Workspace next = ws;
+  ResetWorkspace(next);
+  next.vector_file_name = name;
+  std::string error = ReadVectorFile(next, name);
+  if (!error.empty()) {
+    MessageBox(ui, error);
+    return;
+  }
+  ws = std::move(next);
+  DrawTopBar(ui);
+  DrawPaperBox(ui, ws);
+  DrawModeBox(ui, ws);
+}
+
+void SaveFile(Workspace& ws, Ui& ui) {
+  std::string error = WriteVectorFile(ws);
+  if (error.empty()) ShowDone(ui);
+  else MessageBox(ui, error);
+}
+
+void SaveAs(Workspace& ws, Ui& ui) {
+  ws.save_as_name = AskText(ui, "Save as (" + ws.vector_file_name + "): ", ws.save_as_name, 12);
+  if (ws.save_as_name.find_first_not_of(' ') == std::string::npos) ws.save_as_name = ws.vector_file_name;
+  SaveFile(ws, ui);
+}
+
+void ImportFile(Workspace& ws, Ui& ui) {
+  if (!ChooseFile(ui, "VECTOR\\*.vec", ws.import_file_name, 12)) return;
+  std::string error = ImportVectorFile(ws, ws.import_file_name);
+  if (!error.empty()) {
+    MessageBox(ui, error);
+    return;
+  }
+  ShowNote(ui, "Importing Data ...!");
+  CloseNote(ui);
+  Beep(ui);
+  DrawModeBox(ui, ws);
+}
+
+// The polyhedron's title stands over the top bar until the next prompt redraws it.
+void ShowTitle(Ui& ui, const std::string& title) {
+  FillDark(ui, 5, 3, 635, 22);
+  SunkenOutline(ui, 5, 5, 630, 13, 1);
+  CentredShadowText(ui, 0, 639, 8, 14, title);
+  ui.machine.Say("title", title);
+}
+
+void ShowPolyhedra(Workspace& ws, Ui& ui) {
+  if (!ChooseFile(ui, "POLY\\*.phd", ws.polyhedra_file_name, 12)) return;
+  std::string title;
+  std::string error = ReadPolyhedron(ws, ws.polyhedra_file_name, &title);
+  if (!error.empty()) {
+    MessageBox(ui, error);
+    return;
+  }
+  ShowTitle(ui, title);
+  DrawModeBox(ui, ws);
+  Beep(ui);
+}
+
+}  // namespace
 
 // Each item reaches the operation of its own folder; an item whose operation
 // is not there yet does nothing, like "Cancel".
 void CarryOutMenuCommand(Workspace& ws, Ui& ui, int code) {
   switch (code) {
+    case 301: OpenFile(ws, ui); break;
+    case 302: ws.save_as_name = ws.vector_file_name; SaveFile(ws, ui); break;
+    case 303: SaveAs(ws, ui); break;
+    case 304: ImportFile(ws, ui); break;
     case 321: Report(ui, TransformVectors(ws)); break;
+    case 325: ShowPolyhedra(ws, ui); break;
     default: break;
   }
 }

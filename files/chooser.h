@@ -1,0 +1,43 @@
+// The file selection list: the names that match a mask, in four columns in a
+// window over the picture, picked by pointing with the mouse. The screen under
+// the window is kept in memory and put back afterwards. Drawing coordinates
+// are work-area coordinates; pointer positions are screen pixels.
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "widgets/ui.h"
+
+namespace orv {
+
+constexpr int kMaxListedFiles = 99;  // names beyond these are not listed
+
+// The work area in three bands: rows 0–160, 161–320 and 321–479.
+struct SavedScreen {
+  std::array<Image, 3> bands;
+};
+
+SavedScreen SaveScreen(Ui& ui);                        // copies the three bands of the work area
+void RestoreScreen(Ui& ui, const SavedScreen& saved);  // puts them back in copy mode
+void DiscardScreen(SavedScreen& saved);                // frees the copies
+
+// Names matching mask ("VECTOR\*.vec", any letter case), alphabetical, at most 99.
+std::vector<std::string> ListChoices(std::string_view mask);
+int ListRows(int count);  // rows of the window: nearest(count / 4) + 1, a half to even
+
+// The window, its title and the names in rows × 4 columns (none highlighted), in the viewport.
+void DrawChoices(Ui& ui, const std::vector<std::string>& names, int rows);
+
+// The pointing loop over names shown in rows × 4 columns in the current viewport:
+// true with name set (cut to max_length) when a button or Enter ends it over a
+// name; false, name unchanged, otherwise or on Escape.
+bool PickFromList(Ui& ui, const std::vector<std::string>& names, int rows, std::string& name,
+                  int max_length);
+
+// The whole selection: list, window, pick, screen put back. Same result as PickFromList.
+bool ChooseFile(Ui& ui, std::string_view mask, std::string& name, int max_length);
+
+}  // namespace orv

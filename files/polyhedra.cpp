@@ -1,0 +1,113 @@
+#include "files/polyhedra.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "files/work_lines.h"
+#include "lattice/bases.h"
+#include "platform/paths.h"
+#include "view/projection.h"
+
+namespace orv {
+
+namespace {
+
+constexpr std::size_t kTitleLength = 255;
+
+struct Polyhedron {
+  std::string title;
+  std::vector<VectorEntry> vertices;
+  std::vector<Edge> edges;  // merged
+};
+
+// The whole file, or the message naming what is wrong with it.
+std::string ParsePolyhedron(std::string_view text, const std::string& name, int max_vertices,
+                            Polyhedron& p) {
+  auto fail = [&name](const std::string& what) { return name + ": " + what + " !"; };
+  TextScanner in(text);
+  p.title = std::string(in.ReadLine().substr(0, kTitleLength));
+  int vertices = 0, faces = 0;
+  if (!in.ReadInt(vertices) || !in.ReadInt(faces)) return fail("numbers of vertices and faces missing");
+  in.SkipLine();
+  if (vertices < 0 || faces < 0) return fail("negative number of vertices or faces");
+  if (vertices > max_vertices)
+    return fail("too many vertices (" + std::to_string(vertices) + ", at most " + std::to_string(max_vertices) + ")");
+
+  p.vertices.reserve(vertices);
+  for (int k = 1; k <= vertices; ++k) {
+    VectorEntry& e = p.vertices.emplace_back();
+    if (!in.ReadReal(e.c[0]) || !in.ReadReal(e.c[1]) || !in.ReadReal(e.c[2]))
+      return fail("vertex " + std::to_string(k) + " unreadable");
+    in.SkipLine();
+  }
+
+  std::vector<int> corners;
+  for (int f = 1; f <= faces; ++f) {
+    const std::string face = "face " + std::to_string(f);
+    int n = 0;
+    if (!in.ReadInt(n)) return fail(face + " unreadable");
+    if (n < 1 || n > kMaxFaceCorners)
+      return fail(face + " has " + std::to_string(n) + " corners, not 1 to " + std::to_string(kMaxFaceCorners));
+    corners.assign(n, 0);
+    for (int& corner : corners) {
+      if (!in.ReadInt(corner)) return fail(face + " unreadable");
+      if (corner < 1 || corner > vertices)
+        return fail(face + " names vertex " + std::to_string(corner) + ", not 1 to " + std::to_string(vertices));
+    }
+    in.SkipLine();
+    FaceEdges(corners, p.edges);
+  }
+  MergeEdges(p.edges);
+  return "";
+}
+
+}  // namespace
+
+std::string ReadPolyhedron(Workspace& ws, const std::string& name, std::string* title, int max_vectors) {
+  std::optional<std::string> text = ReadWholeFile(HostPath("POLY\\" + name));
+  if (!text) return name + ": cannot open !";
+  Polyhedron p;
+  std::string error = ParsePolyhedron(*text, name, max_vectors, p);
+  if (!error.empty()) return error;
+
+  // A plain Cartesian crystal view: unit lengths, right angles, no numbers, no lines from the origin.
+  Settings s = ws.settings;
+  s.dimension = 3;
+  s.a = s.b = s.c = 1.0;
+  s.alpha = s.beta = s.gamma = 90.0;
+  s.higher_dimensional = false;
+  s.reciprocal = false;
+  s.show_numbers = false;
+  s.show_rear = true;
+  s.show_vector_lines = false;
+  s.show_connections = true;
+  s.rotating = false;
+  s.stereo = false;
+  s.diffraction_display = false;
+  s.zoom = 5;
+  s.transformation_matrix = 0;
+  s.space_group = 0;
+  error = BuildCrystalBases(s);
+  if (!error.empty()) return error;
+
+  const int colour = ContrastColour(s.paper_colour);
+  for (VectorEntry& e : p.vertices) e.colour = colour;
+  std::vector<ConnectionNode> connections;
+  connections.reserve(p.edges.size());
+  for (const Edge& e : p.edges) connections.push_back({e.a, e.b, colour});
+
+  ws.settings = s;
+  ws.store.Clear();
+  ws.store.BuildVectorList(p.vertices, 3);
+  ws.store.BuildConnectionList(connections);
+  ws.current_data_name = name;
+  ProjectVectors(ws);
+  ws.picture_up_to_date = false;
+  ws.single_colour_connections = true;
+  ws.single_colour = colour;
+  if (title) *title = p.title;
+  return "";
+}
+
+}  // namespace orv

@@ -1,0 +1,20 @@
+// Polyhedra files (POLY\*.phd): a title line, the vertex and face counts, the
+// vertices (x y z) and the faces (corner count, then the corners in order).
+// The vertices become the vectors and the face edges the connections, in a
+// plain Cartesian crystal frame.
+#pragma once
+#include <string>
+
+#include "shell/workspace.h"
+
+namespace orv {
+
+constexpr int kMaxFaceCorners = 100;
+
+// Replaces the picture by the polyhedron of POLY\name and projects it; *title
+// gets the title line for the top bar. Returns "" or the message naming the
+// problem and the file; the Workspace is then unchanged.
+std::string ReadPolyhedron(Workspace& ws, const std::string& name, std::string* title,
+                           int max_vectors = kMaxVectorNumber);
+
+}  // namespace orv

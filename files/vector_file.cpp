@@ -1,0 +1,367 @@
+#include "files/vector_file.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "files/work_lines.h"
+#include "lattice/bases.h"
+#include "platform/paths.h"
+#include "view/projection.h"
+#include "widgets/numbers.h"
+
+namespace orv {
+
+namespace {
+
+// A header as searched for, and as a message names it. The two matrix
+// headers are found by their beginnings, so hand-written files may shorten them.
+struct Header {
+  std::string_view search;
+  std::string_view shown;
+};
+constexpr Header kDimension{"[dimension]", "[dimension]"};
+constexpr Header kLatticeParameters{"[lattice parameters]", "[lattice parameters]"};
+constexpr Header kSpace{"[internal(1)/external(2) space]", "[internal(1)/external(2) space]"};
+constexpr Header kOperatorFile{"[operatorfile]", "[operatorfile]"};
+constexpr Header kLatticeMatrix{"[lattice matrix", "[lattice matrix ...]"};
+constexpr Header kSpaceGroup{"[spacegroup number]", "[spacegroup number]"};
+constexpr Header kTransformation{"[transformation matrix", "[transformation matrix ...]"};
+constexpr Header kDirect{"[direct(1)/reciprocal(2) lattice]", "[direct(1)/reciprocal(2) lattice]"};
+constexpr Header kVectorCount{"[number of vectors]", "[number of vectors]"};
+constexpr Header kConnectionCount{"[number of connections]", "[number of connections]"};
+constexpr Header kVectors{"[vectors]", "[vectors]"};
+constexpr Header kConnections{"[connections]", "[connections]"};
+
+constexpr std::string_view kLatticeMatrixHeader = "[lattice matrix number in \"qmatrix.dat\"]";
+constexpr std::string_view kTransformationHeader = "[transformation matrix number in \"qmatrix.dat\"]";
+constexpr std::size_t kLineLength = 255;
+constexpr int kReserveLimit = 1 << 20;
+
+// The sections of one file, read from its text. Each lookup starts at the
+// top again; a failure leaves its message in `error`.
+class SectionReader {
+ public:
+  SectionReader(std::string_view text, const std::string& name) : text_(text), name_(name) {}
+
+  // A scanner placed on the line after the header; nothing when it is missing.
+  std::optional<TextScanner> Open(const Header& h) {
+    std::size_t pos = FindSection(text_, h.search);
+    if (pos == std::string_view::npos) {
+      Fail("section " + std::string(h.shown) + " missing");
+      return std::nullopt;
+    }
+    return TextScanner(text_, pos);
+  }
+  bool Int(const Header& h, int& v) {
+    std::optional<TextScanner> in = Open(h);
+    if (!in) return false;
+    if (!in->ReadInt(v)) return Fail("no whole number after " + std::string(h.shown));
+    return true;
+  }
+  bool Reals(const Header& h, std::initializer_list<Real*> values) {
+    std::optional<TextScanner> in = Open(h);
+    if (!in) return false;
+    for (Real* v : values)
+      if (!in->ReadReal(*v)) return Fail("numbers missing after " + std::string(h.shown));
+    return true;
+  }
+  bool Count(const Header& h, int& n, int cap, const char* what) {
+    if (!Int(h, n)) return false;
+    if (n < 0) return Fail(std::string("negative number of ") + what);
+    if (n > cap) return Fail("too many " + std::string(what) + " (" + std::to_string(n) + ", at most " +
+                             std::to_string(cap) + ")");
+    return true;
+  }
+  bool Fail(const std::string& what) {
+    if (error.empty()) error = name_ + ": " + what + " !";
+    return false;
+  }
+
+  std::string error;
+
+ private:
+  std::string_view text_;
+  const std::string& name_;
+};
+
+bool ReadDimension(SectionReader& file, int& dimension) {
+  if (!file.Int(kDimension, dimension)) return false;
+  if (dimension != 3 && dimension != 5 && dimension != 6)  // the viewer projects 3, 5 and 6 only
+    return file.Fail("dimension " + std::to_string(dimension) + ", not 3, 5 or 6");
+  return true;
+}
+
+// n vector lines of the given dimension after "[vectors]"; the colour is read
+// unless `with_colour` is false (an import ignores it).
+bool ReadVectors(SectionReader& file, int n, int dimension, bool with_colour, std::vector<VectorEntry>& out) {
+  std::optional<TextScanner> in = file.Open(kVectors);
+  if (!in) return false;
+  out.clear();
+  out.reserve(std::min(n, kReserveLimit));  // a false count runs out of numbers first
+  for (int i = 0; i < n; ++i) {
+    VectorEntry& e = out.emplace_back();
+    for (int k = 0; k < dimension; ++k)
+      if (!in->ReadReal(e.c[k])) return file.Fail("vector " + std::to_string(i + 1) + " unreadable");
+    if (with_colour) {
+      if (!in->ReadInt(e.colour)) return file.Fail("vector " + std::to_string(i + 1) + " has no colour");
+      e.colour &= 0xFF;
+    }
+    in->SkipLine();
+  }
+  return true;
+}
+
+bool ReadConnections(SectionReader& file, int n, std::vector<ConnectionNode>& out) {
+  std::optional<TextScanner> in = file.Open(kConnections);
+  if (!in) return false;
+  out.clear();
+  out.reserve(std::min(n, kReserveLimit));
+  for (int i = 0; i < n; ++i) {
+    ConnectionNode& c = out.emplace_back();
+    if (!in->ReadInt(c.v1) || !in->ReadInt(c.v2) || !in->ReadInt(c.colour))
+      return file.Fail("connection " + std::to_string(i + 1) + " unreadable");
+    c.colour &= 0xFF;
+    in->SkipLine();
+  }
+  return true;
+}
+
+// The lattice description into s: the fields the file carries, others kept.
+bool ReadDescription(SectionReader& file, int dimension, Settings& s) {
+  s.dimension = dimension;
+  s.higher_dimensional = dimension > 3;
+  if (s.higher_dimensional) {
+    int space = 0;
+    if (!file.Reals(kLatticeParameters, {&s.a, &s.c}) || !file.Int(kSpace, space)) return false;
+    if (space == 1 || space == 2) {
+      s.internal_space = space == 1;
+      s.external_space = space == 2;
+    }
+    std::optional<TextScanner> in = file.Open(kOperatorFile);
+    if (!in) return false;
+    s.operator_file = std::string(in->ReadLine().substr(0, kLineLength));
+    if (!file.Int(kLatticeMatrix, s.lattice_matrix)) return false;
+  } else {
+    if (!file.Reals(kLatticeParameters, {&s.a, &s.b, &s.c, &s.alpha, &s.beta, &s.gamma}) ||
+        !file.Int(kSpaceGroup, s.space_group))
+      return false;
+  }
+  int direct = 0;
+  if (!file.Int(kTransformation, s.transformation_matrix) || !file.Int(kDirect, direct)) return false;
+  if (direct == 1 || direct == 2) s.reciprocal = direct == 2;
+  return true;
+}
+
+std::string CannotOpen(const std::string& name) { return name + ": cannot open !"; }
+
+// The present vectors in ascending number.
+std::vector<const VectorNode*> ByNumber(const VectorStore& store) {
+  std::vector<const VectorNode*> out;
+  out.reserve(store.vectors.size());
+  for (const VectorNode& v : store.vectors) out.push_back(&v);
+  std::stable_sort(out.begin(), out.end(),
+                   [](const VectorNode* x, const VectorNode* y) { return x->number < y->number; });
+  return out;
+}
+
+VectorEntry EntryOf(const VectorNode& v) {
+  VectorEntry e;
+  std::copy(std::begin(v.c), std::end(v.c), e.c);
+  e.colour = v.colour;
+  return e;
+}
+
+}  // namespace
+
+std::string ReadVectorFile(Workspace& ws, const std::string& name, int max_vectors) {
+  std::optional<std::string> text = ReadWholeFile(HostPath("VECTOR\\" + name));
+  if (!text) return CannotOpen(name);
+
+  SectionReader file(*text, name);
+  Settings s = ws.settings;
+  int dimension = 0, vector_count = 0, connection_count = 0;
+  std::vector<VectorEntry> vectors;
+  std::vector<ConnectionNode> connections;
+  if (!ReadDimension(file, dimension) || !ReadDescription(file, dimension, s) ||
+      !file.Count(kVectorCount, vector_count, max_vectors, "vectors") ||
+      !file.Count(kConnectionCount, connection_count, static_cast<int>(text->size()), "connections") ||
+      !ReadVectors(file, vector_count, dimension, true, vectors) ||
+      !ReadConnections(file, connection_count, connections))
+    return file.error;
+
+  // The lattice set-up changes settings, matrix table and component indices
+  // only when it succeeds; the dimension check after it may still undo them.
+  const Settings old_settings = ws.settings;
+  const MatrixTable old_table = ws.matrix_table;
+  const auto old_external = ws.external_index, old_internal = ws.internal_index;
+  ws.settings = s;
+  std::string error = SetUpLattice(ws);
+  if (error.empty() && ws.settings.dimension != dimension)
+    error = name + ": dimension " + std::to_string(dimension) + ", lattice matrix #" +
+            std::to_string(s.lattice_matrix) + " has " + std::to_string(ws.settings.dimension) + " !";
+  if (!error.empty()) {
+    ws.settings = old_settings;
+    ws.matrix_table = old_table;
+    ws.external_index = old_external;
+    ws.internal_index = old_internal;
+    return error;
+  }
+
+  ws.store.Clear();
+  ws.store.BuildVectorList(vectors, dimension);
+  ws.store.BuildConnectionList(connections);
+  ws.current_data_name = name;
+  ws.vector_file_name = name;
+  ws.picture_up_to_date = false;
+  ProjectVectors(ws);
+  return "";
+}
+
+std::string VectorFileText(const Workspace& ws, int* dropped) {
+  const Settings& s = ws.settings;
+  const int dimension = std::clamp(s.dimension, 1, 6);
+  std::string out;
+  auto line = [&out](std::string_view text) {
+    out += text;
+    out += "\r\n";
+  };
+  line("[dimension]");
+  line(std::to_string(s.dimension));
+  line("[lattice parameters]");
+  if (s.dimension > 3) {
+    line(Fixed(s.a, 6, 4) + " " + Fixed(s.c, 6, 4) + " ");
+    line("[internal(1)/external(2) space]");
+    line(s.internal_space ? "1" : "2");
+    line("[operatorfile]");
+    line(s.operator_file);
+    line(kLatticeMatrixHeader);
+    line(std::to_string(s.lattice_matrix));
+  } else {
+    line(Fixed(s.a, 6, 4) + " " + Fixed(s.b, 6, 4) + " " + Fixed(s.c, 6, 4) + " " + Fixed(s.alpha, 6, 4) + " " +
+         Fixed(s.beta, 6, 4) + " " + Fixed(s.gamma, 6, 4));
+    line("[spacegroup number]");
+    line(std::to_string(s.space_group));
+  }
+  line(kTransformationHeader);
+  line(std::to_string(s.transformation_matrix));
+  line("[direct(1)/reciprocal(2) lattice]");
+  line(s.reciprocal ? "2" : "1");
+
+  // Deleted vectors are left out, so the written ones are numbered anew and
+  // the connections follow them; one that names a vector not written is dropped.
+  std::vector<std::string> vector_lines;
+  std::vector<int> new_number;
+  for (const VectorNode* v : ByNumber(ws.store)) {
+    if (!v->active || v->number <= 0) continue;
+    if (static_cast<std::size_t>(v->number) >= new_number.size()) new_number.resize(v->number + 1, 0);
+    new_number[v->number] = static_cast<int>(vector_lines.size()) + 1;
+    vector_lines.push_back(VectorLine(EntryOf(*v), dimension, NumberForm::kFixed));
+  }
+  auto renumber = [&new_number](int n) {
+    return n > 0 && static_cast<std::size_t>(n) < new_number.size() ? new_number[n] : 0;
+  };
+  std::string connection_lines;
+  int written = 0;
+  for (const ConnectionNode& c : ws.store.connections) {
+    int v1 = renumber(c.v1), v2 = renumber(c.v2);
+    if (v1 == 0 || v2 == 0) continue;
+    connection_lines += ConnectionLine(v1, v2, c.colour);
+    ++written;
+  }
+  if (dropped) *dropped = ws.connection_count() - written;
+
+  line("[number of vectors]");
+  line(std::to_string(vector_lines.size()));
+  line("[number of connections]");
+  line(std::to_string(written));
+  line("[vectors]");
+  for (const std::string& l : vector_lines) out += l;
+  line("[connections]");
+  out += connection_lines;
+  return out;
+}
+
+std::string CompleteSaveAsName(std::string name) {
+  constexpr std::size_t kNameLength = 12;
+  auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
+  bool has_extension = name.size() >= 4 && lower(name[name.size() - 4]) == '.' &&
+                       lower(name[name.size() - 3]) == 'v' && lower(name[name.size() - 2]) == 'e' &&
+                       lower(name[name.size() - 1]) == 'c';
+  if (has_extension) return name;
+  name += ".VEC";
+  if (name.size() > kNameLength) name.resize(kNameLength);
+  return name;
+}
+
+std::string WriteVectorFile(Workspace& ws) {
+  namespace fs = std::filesystem;
+  ws.save_as_name = CompleteSaveAsName(ws.save_as_name);
+  const std::string dos_name = "VECTOR\\" + ws.save_as_name;
+  const std::string failed = "Cannot write " + dos_name + " !";
+  if (!MakeFolder("VECTOR")) return failed;
+
+  // Written aside and renamed over the old file, so a failed save keeps it.
+  const std::string target = HostPath(dos_name);
+  const std::string temporary = target + ".~tmp";
+  const std::string text = VectorFileText(ws);
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+      std::error_code ec;
+      fs::remove(temporary, ec);
+      return failed;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temporary, target, ec);
+  if (ec) {
+    fs::remove(temporary, ec);
+    return failed;
+  }
+  return "";
+}
+
+std::string ImportVectorFile(Workspace& ws, const std::string& name, int max_vectors) {
+  std::optional<std::string> text = ReadWholeFile(HostPath("VECTOR\\" + name));
+  if (!text) return CannotOpen(name);
+
+  SectionReader file(*text, name);
+  const int dimension = ws.settings.dimension;
+  int file_dimension = 0, n = 0;
+  if (!file.Int(kDimension, file_dimension)) return file.error;
+  if (file_dimension != dimension) return "Dimension Mismatch !!!";
+  std::vector<VectorEntry> imported;
+  if (!file.Count(kVectorCount, n, static_cast<int>(text->size()), "vectors") ||
+      !ReadVectors(file, n, dimension, false, imported))
+    return file.error;
+
+  // The present vectors first, all of them and unrounded, so they keep their
+  // numbers unless two of them coincide; the new ones follow.
+  std::vector<VectorEntry> entries;
+  entries.reserve(ws.store.vectors.size() + imported.size());
+  for (const VectorNode* v : ByNumber(ws.store)) entries.push_back(EntryOf(*v));
+  const int colour = ContrastColour(ws.settings.paper_colour);
+  for (VectorEntry& e : imported) {
+    e.colour = colour;
+    entries.push_back(e);
+  }
+  MergeDuplicates(entries, dimension);
+  if (static_cast<int>(entries.size()) > max_vectors) {
+    file.Fail("too many vectors (" + std::to_string(entries.size()) + ", at most " +
+              std::to_string(max_vectors) + ")");
+    return file.error;
+  }
+
+  ws.store.BuildVectorList(entries, dimension);
+  ws.picture_up_to_date = false;
+  ProjectVectors(ws);
+  return "";
+}
+
+}  // namespace orv

@@ -1,0 +1,34 @@
+// Vector files (VECTOR\*.vec): one complete picture as text in sections, each
+// a header line in square brackets followed by its values. Read, written and
+// imported here; the shell asks for the names and shows what these return.
+#pragma once
+#include <string>
+
+#include "shell/workspace.h"
+
+namespace orv {
+
+// Replaces the lattice description, vectors and connections by those of
+// VECTOR\name, then sets up the lattice and projects. Returns "" or the
+// message naming the problem and the file; the Workspace is then unchanged.
+// max_vectors is the one cap on the vector count.
+std::string ReadVectorFile(Workspace& ws, const std::string& name, int max_vectors = kMaxVectorNumber);
+
+// The file text as saved (CR LF line ends): active vectors only, numbered
+// 1.. in ascending order, connections renumbered to match; connections that
+// name a deleted or missing vector are left out and counted in *dropped.
+std::string VectorFileText(const Workspace& ws, int* dropped = nullptr);
+
+// "test" -> "test.VEC", cut to 12 characters; a name ending in ".vec" (any case) stays.
+std::string CompleteSaveAsName(std::string name);
+
+// Completes ws.save_as_name (stored back) and saves to VECTOR\ + it, creating
+// the folder when missing. The old file survives a failed save. "" or the message.
+std::string WriteVectorFile(Workspace& ws);
+
+// Adds the vectors of VECTOR\name (same dimension only) after the present ones
+// in the paper's contrast colour, dropping duplicates within 0.01; the
+// connections stay. "" or the message; the Workspace is then unchanged.
+std::string ImportVectorFile(Workspace& ws, const std::string& name, int max_vectors = kMaxVectorNumber);
+
+}  // namespace orv

@@ -1,0 +1,334 @@
+#include "files/work_lines.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <unordered_set>
+
+#include "widgets/numbers.h"
+
+namespace orv {
+
+std::string ComponentText(Real v, NumberForm form) {
+  switch (form) {
+    case NumberForm::kFixed: return Fixed(v, 4, 2);
+    case NumberForm::kSymmetry: return Fixed(v, 6, 4);
+    case NumberForm::kFull: break;
+  }
+  char buf[64];  // 17 significant digits read back the same double
+  std::snprintf(buf, sizeof buf, "%23.16E", v);
+  return buf;
+}
+
+std::string VectorLine(const VectorEntry& e, int dimension, NumberForm form) {
+  std::string line;
+  for (int k = 0; k < dimension && k < 6; ++k) {
+    line += ComponentText(e.c[k], form);
+    line += ' ';
+  }
+  line += std::to_string(e.colour);
+  line += "\r\n";
+  return line;
+}
+
+std::string ConnectionLine(int v1, int v2, int colour) {
+  return std::to_string(v1) + ' ' + std::to_string(v2) + ' ' + std::to_string(colour) + "\r\n";
+}
+
+std::string EdgeLine(int a, int b) { return std::to_string(a) + ' ' + std::to_string(b) + "\r\n"; }
+
+// ---- reading lines back ----
+
+std::optional<std::vector<VectorEntry>> ReadVectorLines(std::string_view text, int dimension, int count) {
+  TextScanner in(text);
+  std::vector<VectorEntry> out;
+  for (int n = 0; count < 0 || n < count; ++n) {
+    VectorEntry e;
+    for (int k = 0; k < dimension && k < 6; ++k) {
+      if (in.ReadReal(e.c[k])) continue;
+      if (count < 0 && k == 0 && in.OnlyBlanksLeft()) return out;  // the lines ran out
+      return std::nullopt;
+    }
+    if (!in.ReadInt(e.colour)) return std::nullopt;
+    e.colour &= 0xFF;
+    in.SkipLine();
+    out.push_back(e);
+  }
+  return out;
+}
+
+std::optional<std::vector<ConnectionNode>> ReadConnectionLines(std::string_view text, int count) {
+  TextScanner in(text);
+  std::vector<ConnectionNode> out;
+  for (int n = 0; count < 0 || n < count; ++n) {
+    ConnectionNode c;
+    if (!in.ReadInt(c.v1)) {
+      if (count < 0 && in.OnlyBlanksLeft()) return out;
+      return std::nullopt;
+    }
+    if (!in.ReadInt(c.v2) || !in.ReadInt(c.colour)) return std::nullopt;
+    c.colour &= 0xFF;
+    in.SkipLine();
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::optional<std::vector<Edge>> ReadEdgeLines(std::string_view text, int count) {
+  TextScanner in(text);
+  std::vector<Edge> out;
+  for (int n = 0; count < 0 || n < count; ++n) {
+    Edge e;
+    if (!in.ReadInt(e.a)) {
+      if (count < 0 && in.OnlyBlanksLeft()) return out;
+      return std::nullopt;
+    }
+    if (!in.ReadInt(e.b)) return std::nullopt;
+    in.SkipLine();
+    out.push_back(e);
+  }
+  return out;
+}
+
+// ---- duplicates ----
+
+namespace {
+
+constexpr Real kSameVector = 0.01;  // components within this count as equal
+constexpr Real kCell = 0.1;         // grid cell: a neighbour within 0.01 lies in this cell or the next
+constexpr Real kNearEdge = 0.101;   // 0.01 / kCell, and a little for rounding in the cell position
+constexpr Real kPhase = 0.37;       // keeps multiples of 0.05 and 0.25 off the cell walls
+constexpr Real kFarOut = 1e12;      // cell fractions mean nothing this far out: look both ways
+constexpr Real kClamp = 1e15;
+
+bool SameVector(const VectorEntry& a, const VectorEntry& b, int dimension) {
+  for (int k = 0; k < dimension; ++k)
+    if (!(std::fabs(a.c[k] - b.c[k]) <= kSameVector)) return false;
+  return true;
+}
+
+// A hash table from cell keys to chains of kept vectors. Different cells that
+// share a key only make chains longer: every candidate is compared exactly.
+class CellTable {
+ public:
+  explicit CellTable(std::size_t n) {
+    std::size_t size = 16;
+    while (size < 2 * n) size *= 2;
+    keys_.assign(size, 0);
+    heads_.assign(size, -1);
+    mask_ = size - 1;
+  }
+  int& Head(uint64_t key) {  // -1 when the cell holds nothing yet
+    std::size_t i = Mix(key) & mask_;
+    while (heads_[i] != -1 && keys_[i] != key) i = (i + 1) & mask_;
+    keys_[i] = key;
+    return heads_[i];
+  }
+  int Find(uint64_t key) const {
+    std::size_t i = Mix(key) & mask_;
+    while (heads_[i] != -1) {
+      if (keys_[i] == key) return heads_[i];
+      i = (i + 1) & mask_;
+    }
+    return -1;
+  }
+
+ private:
+  static std::size_t Mix(uint64_t k) {
+    k ^= k >> 31;
+    k *= 0xBF58476D1CE4E5B9ull;
+    k ^= k >> 29;
+    return static_cast<std::size_t>(k);
+  }
+  std::vector<uint64_t> keys_;
+  std::vector<int> heads_;
+  std::size_t mask_;
+};
+
+uint64_t CellKey(const int64_t* cell, int dimension) {
+  uint64_t h = 0x243F6A8885A308D3ull;
+  for (int k = 0; k < dimension; ++k) h = (h ^ static_cast<uint64_t>(cell[k])) * 0x9E3779B97F4A7C15ull;
+  return h;
+}
+
+bool AllFinite(const VectorEntry& e, int dimension) {
+  for (int k = 0; k < dimension; ++k)
+    if (!std::isfinite(e.c[k])) return false;
+  return true;
+}
+
+}  // namespace
+
+void MergeDuplicates(std::vector<VectorEntry>& v, int dimension) {
+  if (dimension < 1) dimension = 1;
+  if (dimension > 6) dimension = 6;
+  CellTable table(v.size());
+  std::vector<int> next;  // chain links, by position in `kept`
+  std::vector<VectorEntry> kept;
+  kept.reserve(v.size());
+  next.reserve(v.size());
+
+  for (const VectorEntry& e : v) {
+    if (!AllFinite(e, dimension)) {  // NaN and infinity are never within 0.01 of anything
+      kept.push_back(e);
+      next.push_back(-1);
+      continue;
+    }
+    int64_t cell[6];
+    int lo[6], hi[6];  // cell offsets to look at, per component
+    for (int k = 0; k < dimension; ++k) {
+      Real q = e.c[k] / kCell + kPhase;
+      Real f = std::floor(q);
+      cell[k] = static_cast<int64_t>(std::fmax(-kClamp, std::fmin(kClamp, f)));
+      bool far = std::fabs(q) > kFarOut;
+      lo[k] = far || q - f < kNearEdge ? -1 : 0;
+      hi[k] = far || q - f > 1 - kNearEdge ? 1 : 0;
+    }
+    bool duplicate = false;
+    int offset[6];
+    for (int k = 0; k < dimension; ++k) offset[k] = lo[k];
+    while (!duplicate) {  // every combination of offsets
+      int64_t probe[6];
+      for (int k = 0; k < dimension; ++k) probe[k] = cell[k] + offset[k];
+      for (int i = table.Find(CellKey(probe, dimension)); i != -1; i = next[i])
+        if (SameVector(kept[i], e, dimension)) {
+          duplicate = true;
+          break;
+        }
+      int k = 0;
+      while (k < dimension && offset[k] == hi[k]) offset[k] = lo[k], ++k;
+      if (k == dimension) break;
+      ++offset[k];
+    }
+    if (duplicate) continue;
+    int& head = table.Head(CellKey(cell, dimension));
+    next.push_back(head);
+    head = static_cast<int>(kept.size());
+    kept.push_back(e);
+  }
+  v = std::move(kept);
+}
+
+void MergeEdges(std::vector<Edge>& edges) {
+  std::unordered_set<uint64_t> seen;
+  seen.reserve(edges.size());
+  std::size_t out = 0;
+  for (const Edge& e : edges) {
+    uint32_t lo = static_cast<uint32_t>(std::min(e.a, e.b)), hi = static_cast<uint32_t>(std::max(e.a, e.b));
+    if (seen.insert(uint64_t{lo} << 32 | hi).second) edges[out++] = e;
+  }
+  edges.resize(out);
+}
+
+void FaceEdges(std::span<const int> corners, std::vector<Edge>& out) {
+  if (corners.empty()) return;
+  for (std::size_t i = 0; i + 1 < corners.size(); ++i) out.push_back({corners[i], corners[i + 1]});
+  out.push_back({corners.back(), corners.front()});
+}
+
+// ---- free-format numbers ----
+
+static bool IsBlank(char ch) { return static_cast<unsigned char>(ch) <= ' '; }
+
+bool TextScanner::NextToken(std::string_view& token) {
+  std::size_t p = pos_;
+  while (p < text_.size() && IsBlank(text_[p])) ++p;
+  if (p >= text_.size()) return false;
+  std::size_t end = p;
+  while (end < text_.size() && !IsBlank(text_[end])) ++end;
+  token = text_.substr(p, end - p);
+  return true;
+}
+
+bool TextScanner::ReadInt(int& v) {
+  std::string_view t;
+  if (!NextToken(t)) return false;
+  std::size_t end = static_cast<std::size_t>(t.data() - text_.data()) + t.size();
+  if (t[0] == '+') {
+    t.remove_prefix(1);
+    if (t.empty() || t[0] == '-') return false;
+  }
+  int value = 0;
+  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (ec != std::errc() || ptr != t.data() + t.size()) return false;
+  v = value;
+  pos_ = end;
+  return true;
+}
+
+bool TextScanner::ReadReal(Real& v) {
+  std::string_view t;
+  if (!NextToken(t)) return false;
+  std::size_t end = static_cast<std::size_t>(t.data() - text_.data()) + t.size();
+  bool negative = t[0] == '-';
+  if (t[0] == '+' || t[0] == '-') t.remove_prefix(1);
+  if (t.empty() || !((t[0] >= '0' && t[0] <= '9') || t[0] == '.')) return false;  // no "inf", "nan"
+  Real value = 0;
+  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::general);
+  if (ec != std::errc() || ptr != t.data() + t.size()) return false;
+  v = negative ? -value : value;
+  pos_ = end;
+  return true;
+}
+
+bool TextScanner::OnlyBlanksLeft() const {
+  for (std::size_t p = pos_; p < text_.size(); ++p)
+    if (!IsBlank(text_[p])) return false;
+  return true;
+}
+
+void TextScanner::SkipLine() {
+  std::size_t p = text_.find('\n', pos_);
+  pos_ = p == std::string_view::npos ? text_.size() : p + 1;
+}
+
+std::string_view TextScanner::ReadLine() {
+  std::size_t start = std::min(pos_, text_.size());
+  std::size_t p = text_.find('\n', start);
+  std::size_t end = p == std::string_view::npos ? text_.size() : p;
+  pos_ = p == std::string_view::npos ? text_.size() : p + 1;
+  std::string_view line = text_.substr(start, end - start);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+std::size_t FindSection(std::string_view text, std::string_view header) {
+  constexpr std::size_t kLineLength = 255;  // the rest of a longer line is never looked at
+  std::size_t from = 0;
+  while (true) {
+    std::size_t at = text.find(header, from);
+    if (at == std::string_view::npos) return std::string_view::npos;
+    std::size_t line_start = 0;
+    if (at > 0) {
+      std::size_t nl = text.rfind('\n', at - 1);
+      if (nl != std::string_view::npos) line_start = nl + 1;
+    }
+    if (at + header.size() - line_start <= kLineLength) {
+      std::size_t eol = text.find('\n', at);
+      return eol == std::string_view::npos ? text.size() : eol + 1;
+    }
+    from = at + 1;
+  }
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& host_path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(host_path, ec)) return std::nullopt;
+  std::ifstream in(host_path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string data;
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  data.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  in.read(data.data(), size);
+  if (in.gcount() != size) return std::nullopt;
+  return data;
+}
+
+}  // namespace orv

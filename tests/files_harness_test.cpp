@@ -1,0 +1,144 @@
+// Files from the screen: open, save as, import and show polyhedra through the menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "files/vector_file.h"
+#include "platform/paths.h"
+#include "tests/harness.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+using harness::ProgramRun;
+using harness::RunProgram;
+
+const std::vector<std::string> kVectorFiles = {"cubic_f.vec", "decagon.vec", "hex_cell.vec", "ico_12.vec", "triacont.vec"};
+const std::vector<std::string> kPolyhedra = {"cube.phd", "dodeca.phd", "icosa.phd", "octa.phd",
+                                              "pyramid.phd", "tetra.phd", "triacont.phd"};
+
+// The click that picks name `index` (from 1) of `count` names in the chooser.
+std::string PickName(int index, int count) {
+  int rows = static_cast<int>(std::nearbyint(count / 4.0)) + 1;
+  int column = (index - 1) / rows, row = (index - 1) % rows;
+  return "click " + std::to_string(60 + 150 * column) + " " + std::to_string(99 + 10 * row);
+}
+
+int IndexOf(const std::vector<std::string>& names, const std::string& name) {
+  return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin()) + 1;
+}
+
+// MAIN, then main-menu item `item` (from 1).
+std::vector<std::string> MenuItem(int item) {
+  return {"click 30 125", "click 150 " + std::to_string(57 + 14 * item)};
+}
+
+std::vector<std::string> OpenVectorFile(const std::string& name) {
+  std::vector<std::string> s = MenuItem(1);
+  s.push_back(PickName(IndexOf(kVectorFiles, name), static_cast<int>(kVectorFiles.size())));
+  return s;
+}
+
+std::set<std::string> FilesBelow(const std::string& dir) {
+  std::set<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) out.insert(fs::relative(e.path(), dir).string());
+  return out;
+}
+
+bool DrawsSomething(const harness::Screen& s) {
+  int lit = 0;
+  for (int y = 60; y <= 440; ++y)
+    for (int x = 72; x <= 580; ++x) lit += s.Colour(x, y) != 0;
+  return lit > 50;
+}
+
+TEST(FilesThroughTheScreen, EverySampleVectorFileOpens) {
+  for (const std::string& name : kVectorFiles) {
+    std::vector<std::string> script = OpenVectorFile(name);
+    script.insert(script.end(), {"shot opened.png", "click 30 59"});
+    ProgramRun run = RunProgram("open-" + name, script);
+    EXPECT_EQ(run.exit_code, 0) << name << ": " << run.errors;
+    EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << name << ": " << run.transcript;
+    harness::Screen shot = harness::LoadShot(run, "opened.png");
+    ASSERT_TRUE(shot.ok()) << name;
+    EXPECT_TRUE(DrawsSomething(shot)) << name;
+  }
+}
+
+TEST(FilesThroughTheScreen, EveryPolyhedronShowsWithItsTitle) {
+  for (const std::string& name : kPolyhedra) {
+    std::vector<std::string> script = MenuItem(25);
+    script.push_back(PickName(IndexOf(kPolyhedra, name), static_cast<int>(kPolyhedra.size())));
+    script.insert(script.end(), {"shot shown.png", "click 30 59"});
+    ProgramRun run = RunProgram("poly-" + name, script);
+    EXPECT_EQ(run.exit_code, 0) << name << ": " << run.errors;
+    EXPECT_NE(run.transcript.find("title: "), std::string::npos) << name << ": " << run.transcript;
+    EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << name << ": " << run.transcript;
+    harness::Screen shot = harness::LoadShot(run, "shown.png");
+    ASSERT_TRUE(shot.ok()) << name;
+    EXPECT_TRUE(DrawsSomething(shot)) << name;
+  }
+}
+
+TEST(FilesThroughTheScreen, SaveAsWritesTheFileAndNothingElse) {
+  std::vector<std::string> script = OpenVectorFile("cubic_f.vec");
+  std::vector<std::string> save = MenuItem(3);
+  script.insert(script.end(), save.begin(), save.end());
+  script.insert(script.end(), {"key TEST{Enter}", "click 30 59"});
+  // A user's own file called tmp must survive.
+  ProgramRun run = RunProgram("save-as", script);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_NE(run.transcript.find("note: Done !"), std::string::npos) << run.transcript;
+
+  std::set<std::string> shipped = FilesBelow(std::string(ORVANTA_SOURCE_DIR) + "/data");
+  std::set<std::string> after = FilesBelow(run.workdir);
+  std::set<std::string> added;
+  std::set_difference(after.begin(), after.end(), shipped.begin(), shipped.end(), std::inserter(added, added.end()));
+  EXPECT_EQ(added, (std::set<std::string>{"VECTOR/TEST.VEC"}));
+
+  // What the writer writes for the picture read from the sample.
+  const fs::path started_in = fs::current_path();
+  fs::current_path(run.workdir);
+  Workspace ws;
+  ResetWorkspace(ws);
+  std::string error = ReadVectorFile(ws, "cubic_f.vec");
+  std::string want = VectorFileText(ws);
+  fs::current_path(started_in);
+  ASSERT_EQ(error, "");
+  std::ifstream in(run.workdir + "/VECTOR/TEST.VEC", std::ios::binary);
+  std::stringstream got;
+  got << in.rdbuf();
+  EXPECT_EQ(got.str(), want);
+}
+
+TEST(FilesThroughTheScreen, ImportOfTheOtherDimensionIsRefused) {
+  std::vector<std::string> script = OpenVectorFile("cubic_f.vec");
+  std::vector<std::string> import = MenuItem(4);
+  script.insert(script.end(), import.begin(), import.end());
+  script.insert(script.end(), {PickName(IndexOf(kVectorFiles, "ico_12.vec"), 5), "shot box.png", "click 320 320",
+                               "click 30 59"});
+  ProgramRun run = RunProgram("import-mismatch", script);
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_NE(run.transcript.find("box: Dimension Mismatch !!!"), std::string::npos) << run.transcript;
+}
+
+TEST(FilesThroughTheScreen, CancelledChoiceKeepsThePicture) {
+  std::vector<std::string> script = OpenVectorFile("hex_cell.vec");
+  script.push_back("shot before.png");
+  std::vector<std::string> again = MenuItem(1);
+  script.insert(script.end(), again.begin(), again.end());
+  script.insert(script.end(), {"key {Esc}", "shot after.png", "click 30 59"});
+  ProgramRun run = RunProgram("open-cancel", script);
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_EQ(harness::FirstDifference(harness::LoadShot(run, "before.png"), harness::LoadShot(run, "after.png")), "");
+}
+
+}  // namespace
+}  // namespace orv
