@@ -142,3 +142,33 @@ TEST(FilesThroughTheScreen, CancelledChoiceKeepsThePicture) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(FilesThroughTheScreen, AUserFileCalledTmpSurvivesEveryRebuild) {
+  const std::string mine = "my own notes\r\n";
+  std::vector<std::string> script = OpenVectorFile("cubic_f.vec");
+  std::vector<std::string> import = MenuItem(4);
+  script.insert(script.end(), import.begin(), import.end());
+  script.push_back(PickName(IndexOf(kVectorFiles, "hex_cell.vec"), 5));  // same dimension: imported
+  std::vector<std::string> poly = MenuItem(25);
+  script.insert(script.end(), poly.begin(), poly.end());
+  script.insert(script.end(), {PickName(IndexOf(kPolyhedra, "cube.phd"), 7), "click 30 59"});
+  Workspace ws;
+  ProgramRun run = harness::RunInProcess(
+      "tmp-survives", script, [&](Workspace&, Ui&) { std::ofstream("tmp", std::ios::binary) << mine; }, &ws);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << run.transcript;
+  EXPECT_NE(run.transcript.find("note: Importing Data ...!"), std::string::npos) << run.transcript;
+  EXPECT_EQ(ws.vector_count(), 8);       // the cube
+  EXPECT_EQ(ws.connection_count(), 12);
+  std::ifstream in(run.workdir + "/tmp", std::ios::binary);
+  std::stringstream got;
+  got << in.rdbuf();
+  EXPECT_EQ(got.str(), mine);
+  EXPECT_FALSE(fs::exists(run.workdir + "/tmp_"));
+}
+
+}  // namespace
+}  // namespace orv
