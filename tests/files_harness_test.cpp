@@ -172,3 +172,31 @@ TEST(FilesThroughTheScreen, AUserFileCalledTmpSurvivesEveryRebuild) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(FilesThroughTheScreen, TransformationTwoTurnsPrimitiveIntoConventionalComponents) {
+  const std::string file =
+      "[dimension]\r\n3\r\n[lattice parameters]\r\n4.0000 4.0000 4.0000 90.0000 90.0000 90.0000\r\n"
+      "[spacegroup number]\r\n225\r\n[transformation matrix number in \"qmatrix.dat\"]\r\n2\r\n"
+      "[direct(1)/reciprocal(2) lattice]\r\n1\r\n[number of vectors]\r\n1\r\n[number of connections]\r\n0\r\n"
+      "[vectors]\r\n1.00 0.00 0.00 15\r\n[connections]\r\n";
+  std::vector<std::string> script = MenuItem(1);
+  script.push_back(PickName(6, 6));  // trmx.vec sorts last
+  for (int item : {21, 3}) {
+    std::vector<std::string> more = MenuItem(item);
+    script.insert(script.end(), more.begin(), more.end());
+  }
+  script.insert(script.end(), {"key OUT{Enter}", "click 30 59"});
+  ProgramRun run = harness::RunInProcess(
+      "trmx", script, [&](Workspace&, Ui&) { std::ofstream("VECTOR/trmx.vec", std::ios::binary) << file; });
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  std::ifstream in(run.workdir + "/VECTOR/OUT.VEC", std::ios::binary);
+  std::stringstream got;
+  got << in.rdbuf();
+  EXPECT_NE(got.str().find("[vectors]\r\n0.00 0.50 0.50 15\r\n"), std::string::npos) << got.str();
+}
+
+}  // namespace
+}  // namespace orv
