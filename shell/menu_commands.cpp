@@ -4,6 +4,7 @@
 #include "files/polyhedra.h"
 #include "files/vector_file.h"
 #include "lattice/transform.h"
+#include "shell/edit_commands.h"
 #include "shell/main_screen.h"
 #include "widgets/draw.h"
 #include "widgets/input.h"
@@ -96,7 +97,7 @@ void CarryOutMenuCommand(Workspace& ws, Ui& ui, int code) {
     case 304: ImportFile(ws, ui); break;
     case 321: Report(ui, TransformVectors(ws)); break;
     case 325: ShowPolyhedra(ws, ui); break;
-    default: break;
+    default: CarryOutEditCommand(ws, ui, code); break;
   }
 }
 

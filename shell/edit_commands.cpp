@@ -1,0 +1,143 @@
+// The editing and measuring commands of the main menu: the questions in the
+// prompt box, the cores of vectors/, and what the screen shows afterwards.
+#include "shell/edit_commands.h"
+
+#include "shell/main_screen.h"
+#include "vectors/editing.h"
+#include "vectors/measure.h"
+#include "widgets/input.h"
+#include "widgets/numbers.h"
+#include "widgets/popup.h"
+
+namespace orv {
+
+namespace {
+
+std::string Ask(Ui& ui, std::string_view prompt) { return AskInLine(ui, prompt, "", 255); }
+
+NumberPair AskPair(Workspace& ws, Ui& ui, std::string_view prompt) {
+  return ParseNumberPair(Ask(ui, prompt), ws.vector_count());
+}
+
+void Show(Ui& ui, const Measurement& m) {
+  if (!m.refusal.empty()) {
+    MessageBox(ui, m.refusal);
+    return;
+  }
+  if (!m.prompt.empty()) ShowPrompt(ui, m.prompt);
+  ShowMessage(ui, m.message);
+}
+
+// After a change of the lists: a refusal in a box, else the beep and the counts.
+void Finish(Workspace& ws, Ui& ui, const std::string& refusal, bool beep) {
+  if (!refusal.empty()) {
+    MessageBox(ui, refusal);
+    return;
+  }
+  if (beep) Beep(ui);
+  DrawModeBox(ui, ws);
+}
+
+void AddVectorCommand(Workspace& ws, Ui& ui) {
+  Components s = ParseVector(Ask(ui, "add: "), ws.settings.dimension);
+  DrawTopBar(ui);
+  Finish(ws, ui, AddVector(ws, s), true);
+}
+
+void ConnectCommand(Workspace& ws, Ui& ui) {
+  NumberPair p = AskPair(ws, ui, "#1 #2:  ");
+  std::string colour = Ask(ui, "color:  ");
+  DrawTopBar(ui);
+  ConnectVectors(ws, p.first, p.second, colour);
+  DrawModeBox(ui, ws);
+}
+
+void DisconnectCommand(Workspace& ws, Ui& ui) {
+  NumberPair p = AskPair(ws, ui, "<RETURN> or #1 #2:  ");
+  DrawTopBar(ui);
+  if (p.empty) DisconnectVectors(ws, 0, 0);
+  else DisconnectVectors(ws, p.first, p.second);
+  DrawModeBox(ui, ws);
+}
+
+void ShiftCommand(Workspace& ws, Ui& ui) {
+  Components s = ParseVector(Ask(ui, "shift: "), ws.settings.dimension);
+  DrawTopBar(ui);
+  ShiftVectors(ws, s);
+  Beep(ui);
+}
+
+void VertexTilingCommand(Workspace& ws, Ui& ui) {
+  NumberPair p = AskPair(ws, ui, "#1 #2:  ");
+  Real tolerance = RealOfText(Ask(ui, "l: "));
+  std::string colour = Ask(ui, "color:  ");
+  std::string refusal = VertexTiling(ws, p.first, p.second, tolerance, colour);
+  DrawTopBar(ui);
+  Finish(ws, ui, refusal, true);
+}
+
+void LinearCombinationCommand(Workspace& ws, Ui& ui) {
+  int hmax = IntOfText(Ask(ui, "hmax: "));
+  Components u = ParseVector(Ask(ui, "#1: "), ws.settings.dimension);
+  Components v = ParseVector(Ask(ui, "#2: "), ws.settings.dimension);
+  DrawTopBar(ui);
+  Finish(ws, ui, LinearCombination(ws, hmax, u, v), true);
+}
+
+void ChooseComponentsCommand(Workspace& ws, Ui& ui) {
+  if (ws.settings.dimension == 3) {
+    MessageBox(ui, ChooseComponents(ws, Components{}));
+    return;
+  }
+  Components s = ParseVector(Ask(ui, "COMP: "), ws.settings.dimension);
+  DrawTopBar(ui);
+  Finish(ws, ui, ChooseComponents(ws, s), true);
+}
+
+}  // namespace
+
+bool CarryOutEditCommand(Workspace& ws, Ui& ui, int code) {
+  switch (code) {
+    case 305: AddVectorCommand(ws, ui); break;
+    case 306: case 307: {
+      NumberPair p = AskPair(ws, ui, "#1 (to #2): ");
+      DrawTopBar(ui);
+      if (code == 306) DeleteVectors(ws, p.first, p.second);
+      else UndeleteVectors(ws, p.first, p.second);
+      break;
+    }
+    case 308: ConnectCommand(ws, ui); break;
+    case 309: DisconnectCommand(ws, ui); break;
+    case 310: ShiftCommand(ws, ui); break;
+    case 311: case 312: {
+      int n = IntOfText(Ask(ui, code == 311 ? "indices of Vector # " : "length of Vector # "));
+      if (n > 0) Show(ui, code == 311 ? ShowIndices(ws, n) : ShowLength(ws, n));
+      break;
+    }
+    case 313: case 314: {
+      NumberPair p = AskPair(ws, ui, "#1 #2:  ");
+      Show(ui, code == 313 ? ShowAngle(ws, p.first, p.second) : ShowDistance(ws, p.first, p.second));
+      break;
+    }
+    case 315: Show(ui, ShowShortest(ws)); break;
+    case 316: VertexTilingCommand(ws, ui); break;
+    case 317: case 318: {
+      NumberPair p = AskPair(ws, ui, "vector #: ");
+      std::string refusal = code == 317 ? DeleteShorter(ws, p.first) : DeleteLonger(ws, p.first);
+      if (!refusal.empty()) MessageBox(ui, refusal);
+      break;
+    }
+    case 323: LinearCombinationCommand(ws, ui); break;
+    case 324: ChooseComponentsCommand(ws, ui); break;
+    case 326: {
+      Real factor = RealOfText(Ask(ui, "scale factor: "));
+      DrawTopBar(ui);
+      ScaleVectors(ws, factor);
+      break;
+    }
+    default: return false;
+  }
+  return true;
+}
+
+}  // namespace orv

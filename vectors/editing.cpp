@@ -1,0 +1,220 @@
+#include "vectors/editing.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "files/work_lines.h"
+#include "shell/workspace.h"
+#include "view/projection.h"
+#include "widgets/numbers.h"
+
+namespace orv {
+
+namespace {
+
+// The answer cut at blanks; nothing else separates, so "1,0,0" stays one token.
+std::vector<std::string_view> Tokens(std::string_view text) {
+  std::vector<std::string_view> out;
+  std::size_t p = 0;
+  while (p < text.size()) {
+    while (p < text.size() && text[p] == ' ') ++p;
+    std::size_t end = p;
+    while (end < text.size() && text[end] != ' ') ++end;
+    if (end > p) out.push_back(text.substr(p, end - p));
+    p = end;
+  }
+  return out;
+}
+
+int Dimension(const Workspace& ws) {
+  int d = ws.settings.dimension;
+  return d < 1 ? 1 : d > 6 ? 6 : d;
+}
+
+int DefaultColour(const Workspace& ws) { return ContrastColour(ws.settings.paper_colour); }
+
+std::string TooManyVectors() {
+  return "Too many vectors: at most " + std::to_string(kMaxVectorNumber) + " !";
+}
+
+// Every present vector, numbers 1 up to the count, deleted or not, as work
+// lines in the full form, so that a rebuild loses nothing of a component.
+std::string PresentVectorLines(const Workspace& ws) {
+  const int d = Dimension(ws);
+  std::string lines;
+  for (int n = 1; n <= ws.vector_count(); ++n) {
+    const VectorNode* v = ws.store.FindVector(n);
+    if (!v) continue;
+    VectorEntry e;
+    for (int k = 0; k < 6; ++k) e.c[k] = v->c[k];
+    e.colour = v->colour;
+    lines += VectorLine(e, d, NumberForm::kFull);
+  }
+  return lines;
+}
+
+std::string NewVectorLine(const Workspace& ws, const Components& s) {
+  VectorEntry e;
+  for (int k = 0; k < 6; ++k) e.c[k] = s[k];
+  e.colour = DefaultColour(ws);
+  return VectorLine(e, Dimension(ws), NumberForm::kFull);
+}
+
+// Replaces the vector list with the lines; all vectors come back active.
+// A line that does not read back (a component grown to infinity) refuses.
+std::string RebuildVectors(Workspace& ws, std::string_view lines) {
+  auto entries = ReadVectorLines(lines, Dimension(ws));
+  if (!entries) return "The vectors cannot be rebuilt: a component is not a number !";
+  ws.store.BuildVectorList(*entries, Dimension(ws));
+  ws.picture_up_to_date = false;
+  ProjectVectors(ws);
+  return "";
+}
+
+bool SamePair(const ConnectionNode& c, int first, int second) {
+  auto in_pair = [&](int n) { return n == first || n == second; };
+  return in_pair(c.v1) && in_pair(c.v2);
+}
+
+// Writes every connection but those of the pair, in list order, and rebuilds
+// from those lines. True when one of the pair was there.
+bool RewriteConnectionsWithout(Workspace& ws, int first, int second, std::string extra_line = {}) {
+  std::string lines;
+  bool found = false;
+  for (const ConnectionNode& c : ws.store.connections) {
+    if (SamePair(c, first, second)) {
+      found = true;
+      continue;
+    }
+    lines += ConnectionLine(c.v1, c.v2, c.colour);
+  }
+  if (!found) lines += extra_line;
+  auto entries = ReadConnectionLines(lines);
+  if (entries) ws.store.BuildConnectionList(*entries);
+  return found;
+}
+
+int ConnectionColour(const Workspace& ws, std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (text.empty()) return DefaultColour(ws);
+  int colour = IntOfText(text) & 0xFF;
+  return colour > 15 ? DefaultColour(ws) : colour;
+}
+
+std::string IndexText(Real index) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.0f", index + 0.0);  // no "-0"
+  return buf;
+}
+
+}  // namespace
+
+NumberPair ParseNumberPair(std::string_view text, int vector_count) {
+  std::vector<std::string_view> tokens = Tokens(text);
+  NumberPair pair;
+  if (tokens.size() > 0) pair.first = IntOfText(tokens[0]);
+  if (tokens.size() > 1) pair.second = IntOfText(tokens[1]);
+  if (pair.second == 0 && pair.first != 0) pair.second = pair.first;
+  if (pair.first == 0 && pair.second == 0) {
+    pair.empty = true;
+    pair.first = 1;
+    pair.second = vector_count;
+  }
+  return pair;
+}
+
+Components ParseVector(std::string_view text, int dimension) {
+  std::vector<std::string_view> tokens = Tokens(text);
+  Components s{};
+  for (int i = 0; i < dimension && i < 6 && i < static_cast<int>(tokens.size()); ++i) s[i] = RealOfText(tokens[i]);
+  return s;
+}
+
+std::string AddVector(Workspace& ws, const Components& s) {
+  if (ws.vector_count() + 1 > kMaxVectorNumber) return TooManyVectors();
+  return RebuildVectors(ws, PresentVectorLines(ws) + NewVectorLine(ws, s));
+}
+
+void DeleteVectors(Workspace& ws, int first, int second) {
+  if (second == 0) second = first;
+  ws.store.SetActive(first, second, false);
+  ws.picture_up_to_date = false;
+}
+
+void UndeleteVectors(Workspace& ws, int first, int second) {
+  if (second == 0) second = first;
+  ws.store.SetActive(first, second, true);
+  ws.picture_up_to_date = false;
+}
+
+void ConnectVectors(Workspace& ws, int first, int second, std::string_view colour_text) {
+  if (first == second) return;  // a vector is never connected to itself
+  int colour = ConnectionColour(ws, colour_text);
+  RewriteConnectionsWithout(ws, first, second, ConnectionLine(first, second, colour));
+  ws.picture_up_to_date = false;
+  ws.settings.show_connections = true;
+}
+
+void DisconnectVectors(Workspace& ws, int first, int second) {
+  if (first == 0 && second == 0) ws.store.ClearConnections();
+  else if (first != second && ws.connection_count() > 0) RewriteConnectionsWithout(ws, first, second);
+  ws.picture_up_to_date = false;
+}
+
+void ShiftVectors(Workspace& ws, const Components& s) {
+  const int d = Dimension(ws);
+  for (VectorNode& v : ws.store.vectors)
+    for (int k = 0; k < d; ++k) v.c[k] += s[k];
+  ws.picture_up_to_date = false;
+  ProjectVectors(ws);
+}
+
+void ScaleVectors(Workspace& ws, Real factor) {
+  for (VectorNode& v : ws.store.vectors)
+    for (Real& c : v.c) c *= factor;
+  ProjectVectors(ws);
+  ws.picture_up_to_date = false;
+}
+
+std::string LinearCombination(Workspace& ws, int hmax, const Components& u, const Components& v) {
+  if (hmax < 0) {  // nothing to generate: the present vectors stay as they are
+    ws.picture_up_to_date = false;
+    return "";
+  }
+  if (hmax > kMaxVectorNumber) return TooManyVectors();
+  const int64_t side = 2 * int64_t{hmax} + 1;
+  if (ws.vector_count() + side * side > kMaxVectorNumber) return TooManyVectors();
+
+  const int d = Dimension(ws);
+  std::string lines = PresentVectorLines(ws);
+  for (int p = -hmax; p <= hmax; ++p)
+    for (int q = -hmax; q <= hmax; ++q) {
+      Components w{};
+      for (int k = 0; k < d; ++k) w[k] = p * u[k] + q * v[k];
+      lines += NewVectorLine(ws, w);
+    }
+  return RebuildVectors(ws, lines);
+}
+
+std::string ChooseComponents(Workspace& ws, const Components& s) {
+  const int d = Dimension(ws);
+  if (d == 3) return "Not in QuasiCrystal mode !";
+  // External x, y, z, then internal 1, 2, 3. A place past the dimension is 0
+  // and the projection never reads it (internal 3 in five dimensions).
+  int index[6] = {};
+  for (int k = 0; k < d; ++k) {
+    Real t = std::trunc(s[k]);
+    if (!(t >= 1 && t <= d))
+      return "Component index " + IndexText(t) + " is not within 1 to " + std::to_string(d) + " !";
+    index[k] = static_cast<int>(t);
+  }
+  ws.external_index = {index[0], index[1], index[2]};
+  ws.internal_index = {index[3], index[4], index[5]};
+  ws.picture_up_to_date = false;
+  ProjectVectors(ws);
+  return "";
+}
+
+}  // namespace orv

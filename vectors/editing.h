@@ -1,0 +1,32 @@
+// The cores of the commands that change vectors and connections, and the two
+// parsers for typed answers. The shell asks, draws and beeps; these change the
+// Workspace only. Rebuilds go through the work lines, so rounding follows their forms.
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+using Real = double;
+struct Workspace;
+
+// A typed "#1 #2" answer; empty when both came out 0 (then #1 = 1, #2 = count).
+struct NumberPair { int first = 0, second = 0; bool empty = false; };
+// A typed vector: s1..sD from the answer, the rest 0.
+using Components = std::array<Real, 6>;
+
+NumberPair ParseNumberPair(std::string_view text, int vector_count);  // blanks only separate; "0"/"0 0"/"" → (1, count), empty
+Components ParseVector(std::string_view text, int dimension);         // tokens 1..D as Reals, the rest 0; "1,0,0" is one token → 0
+
+std::string AddVector(Workspace& ws, const Components& s);            // "" or a refusal (too many vectors)
+void DeleteVectors(Workspace& ws, int first, int second);             // second 0 → first; first > second: nothing
+void UndeleteVectors(Workspace& ws, int first, int second);           // the same, making them active again
+void ConnectVectors(Workspace& ws, int first, int second, std::string_view colour_text);  // a second connect of the pair removes it
+void DisconnectVectors(Workspace& ws, int first, int second);         // 0, 0: all
+void ShiftVectors(Workspace& ws, const Components& s);                // every vector, deleted ones too
+void ScaleVectors(Workspace& ws, Real factor);                        // every component of every vector
+std::string LinearCombination(Workspace& ws, int hmax, const Components& u, const Components& v);  // "" or refusal
+std::string ChooseComponents(Workspace& ws, const Components& s);     // "Not in QuasiCrystal mode !" for D = 3, or a refusal
+
+}  // namespace orv

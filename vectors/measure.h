@@ -1,0 +1,55 @@
+// The measurement and filter commands: lengths, distances and angles of the
+// vectors' Cartesian points, the closest pair, the connections of one edge
+// length ("Vertex Tiling"), and the soft deletes by length. Pure cores: they
+// return what to show; the shell asks, shows and redraws.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vectors/store.h"
+
+namespace orv {
+
+struct Workspace;
+
+struct Measurement {
+  std::string prompt;   // text for the prompt box (ShowPrompt), or empty
+  std::string message;  // text for the message box of the top bar (ShowMessage)
+  std::string refusal;  // when not empty: show this in a MessageBox instead, nothing else
+};
+
+// √|x² + y² + z²|, summed x, y, z in extended precision, rounded once.
+Real VectorLength(Real x, Real y, Real z);
+// The same for the difference q − p; symmetric in p and q to the last bit.
+Real PointDistance(Real px, Real py, Real pz, Real qx, Real qy, Real qz);
+// The angle between p and q in radians, 0 to π; a cosine within 0.001 of 0 is a right angle.
+Real VectorAngle(Real px, Real py, Real pz, Real qx, Real qy, Real qz);
+
+Measurement ShowIndices(const Workspace& ws, int n);                 // "2-10", "0.5 0.5 0"
+Measurement ShowLength(const Workspace& ws, int n);                  // "1.4142 "
+Measurement ShowAngle(const Workspace& ws, int first, int second);   // "90.000 " and the degree sign
+Measurement ShowDistance(const Workspace& ws, int first, int second);
+Measurement ShowShortest(const Workspace& ws);                       // "i & j : d" of the closest pair
+
+// Adds a connection for every pair whose distance equals that of first and
+// second within tolerance (kept as the tiling tolerance); colour_text as
+// "Connect Vectors" takes it. Returns "" or a refusal (then nothing changes).
+std::string VertexTiling(Workspace& ws, int first, int second, Real tolerance, std::string_view colour_text);
+// Soft-deletes every vector strictly shorter (longer) than vector n; "" or a refusal.
+std::string DeleteShorter(Workspace& ws, int n);
+std::string DeleteLonger(Workspace& ws, int n);
+
+// The pair searches behind "Shortest Connection" and "Vertex Tiling", on a
+// spatial grid. Pairs are (higher number, lower number) of vectors numbered
+// up to the vector count.
+struct VectorPair {
+  int i = 0, j = 0;
+};
+// The closest pair below 111111; the highest i, then the highest j, among
+// equals. False when no pair is that close.
+bool ClosestPair(const VectorStore& store, int count, VectorPair& pair, Real& distance);
+// Every pair with tolerance ≥ |distance − d0|, i descending, then j descending.
+std::vector<VectorPair> PairsAtDistance(const VectorStore& store, int count, Real d0, Real tolerance);
+
+}  // namespace orv
