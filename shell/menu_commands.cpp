@@ -6,6 +6,9 @@
 #include "lattice/transform.h"
 #include "shell/edit_commands.h"
 #include "shell/main_screen.h"
+#include "symmetry/execute.h"
+#include "symmetry/operators.h"
+#include "vectors/editing.h"
 #include "widgets/draw.h"
 #include "widgets/input.h"
 #include "widgets/popup.h"
@@ -37,6 +40,24 @@ void OpenFile(Workspace& ws, Ui& ui) {
   DrawTopBar(ui);
   DrawPaperBox(ui, ws);
   DrawModeBox(ui, ws);
+  // The operators of the file's space group or operator file; a missing
+  // table is reported and the picture stays.
+  std::string refusal = LoadOperators(ws);
+  if (!refusal.empty()) MessageBox(ui, refusal);
+}
+
+void SymmetryOperation(Workspace& ws, Ui& ui) {
+  NumberPair p = ParseNumberPair(AskInLine(ui, "<RETURN> or #1 #2:  ", "", 255), ws.vector_count());
+  DrawTopBar(ui);
+  ShowNote(ui, "executing symmetry operations ...");
+  std::string refusal = p.empty ? ExecuteSymmetry(ws, 0, 0) : ExecuteSymmetry(ws, p.first, p.second);
+  CloseNote(ui);
+  if (!refusal.empty()) {
+    MessageBox(ui, refusal);
+    return;
+  }
+  DrawModeBox(ui, ws);
+  Beep(ui);
 }
 
 void SaveFile(Workspace& ws, Ui& ui) {
@@ -95,6 +116,7 @@ void CarryOutMenuCommand(Workspace& ws, Ui& ui, int code) {
     case 302: ws.save_as_name = ws.vector_file_name; SaveFile(ws, ui); break;
     case 303: SaveAs(ws, ui); break;
     case 304: ImportFile(ws, ui); break;
+    case 319: SymmetryOperation(ws, ui); break;
     case 321: Report(ui, TransformVectors(ws)); break;
     case 325: ShowPolyhedra(ws, ui); break;
     default: CarryOutEditCommand(ws, ui, code); break;

@@ -67,8 +67,9 @@ struct CachedPoint {
 using ScreenCache = std::vector<CachedPoint>;
 
 struct OperatorTable {
+  OperatorTable() { selected.fill(true); }
   std::array<std::string, kMaxOperators> names;  // up to 20 characters each
-  std::array<bool, kMaxOperators> selected;
+  std::array<bool, kMaxOperators> selected;      // k: operator k; count + k: its inversion
 };
 
 struct Workspace {

@@ -1,0 +1,305 @@
+#include "symmetry/execute.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "lattice/matrix.h"
+#include "shell/workspace.h"
+#include "view/projection.h"
+#include "widgets/numbers.h"
+
+namespace orv {
+
+namespace {
+
+constexpr char kLetters[] = "xyztuv";  // components 1 to 6
+constexpr Real kSame = 0.001;          // images this close in every component are one
+
+bool HasLetter(std::string_view e, char lower, bool after_minus) {
+  const char upper = static_cast<char>(lower - 'a' + 'A');
+  for (std::size_t i = after_minus ? 1 : 0; i < e.size(); ++i)
+    if ((e[i] == lower || e[i] == upper) && (!after_minus || e[i - 1] == '-')) return true;
+  return false;
+}
+
+bool IsDigit1To9(char c) { return c >= '1' && c <= '9'; }
+
+// The translation of one component expression: the four characters around the
+// first "/", trimmed to start at a digit or sign and end at a digit.
+Real Translation(std::string_view e) {
+  std::size_t slash = e.find('/');
+  if (slash == std::string_view::npos) return 0;
+  std::size_t start = slash >= 2 ? slash - 2 : 0;
+  std::string_view f = e.substr(start, 4);
+  while (!f.empty() && !IsDigit1To9(f.front()) && f.front() != '+' && f.front() != '-') f.remove_prefix(1);
+  while (!f.empty() && !IsDigit1To9(f.back())) f.remove_suffix(1);
+  return FractionValue(f);
+}
+
+// One component expression of the grammar: signed letters, at most one fraction.
+bool ValidExpression(std::string_view e) {
+  bool any = false, fraction = false;
+  unsigned letters_seen = 0;
+  std::size_t i = 0;
+  auto skip_blanks = [&] { while (i < e.size() && e[i] == ' ') ++i; };
+  skip_blanks();
+  while (i < e.size()) {
+    bool sign = e[i] == '+' || e[i] == '-';
+    if (!sign && any) return false;  // terms after the first need their sign
+    if (sign) ++i;
+    skip_blanks();
+    if (i >= e.size()) return false;
+    char c = static_cast<char>(e[i] | 0x20);
+    const char* letter = c >= 'a' && c <= 'z' ? std::strchr(kLetters, c) : nullptr;
+    if (letter) {
+      unsigned bit = 1u << (letter - kLetters);
+      if (letters_seen & bit) return false;
+      letters_seen |= bit;
+      ++i;
+    } else if (i + 2 < e.size() && IsDigit1To9(e[i]) && e[i + 1] == '/' && IsDigit1To9(e[i + 2]) &&
+               !fraction) {
+      fraction = true;
+      i += 3;
+    } else {
+      return false;
+    }
+    any = true;
+    skip_blanks();
+  }
+  return any;
+}
+
+// The number as the symmetry work line writes it and the reader takes it back:
+// fixed point with 4 decimals. Done by hand where the decimal rounding is
+// certain, through the text otherwise (halves, large numbers).
+Real RoundAsWritten(Real v) {
+  if (std::fabs(v) < 1e6) {
+    Real scaled = v * 10000.0;
+    Real below = std::floor(scaled);
+    if (std::fabs(scaled - below - 0.5) > 1e-4) return std::nearbyint(scaled) / 10000.0;
+  }
+  std::string text = Fixed(v, 6, 4);
+  return std::strtod(text.c_str(), nullptr);
+}
+
+// The images written so far, found by a hash over cells of 0.01 in every
+// component. A match lies within 0.001, so a query looks at the cells its
+// ±0.001 window touches: one per component, two near a cell wall.
+class ImageIndex {
+ public:
+  ImageIndex(int dimension, std::size_t expected) : n_(dimension) {
+    std::size_t size = 64;
+    while (size < 2 * expected) size *= 2;
+    slots_.assign(size, Slot{});
+    mask_ = size - 1;
+    entries_.reserve(expected);
+    next_.reserve(expected);
+  }
+
+  const std::vector<VectorEntry>& entries() const { return entries_; }
+
+  // Whether an image written so far lies within 0.001 of w in every component.
+  bool Contains(const Components& w) const {
+    Real units[6];
+    Real largest = 0;
+    for (int i = 0; i < n_; ++i) {
+      units[i] = w[i] * 10000.0;
+      largest = std::isnan(units[i]) ? kHuge : std::max(largest, std::fabs(units[i]));
+    }
+    if (largest >= kFarUnits - 2 * kWindow)  // a match may be out there
+      for (int index : far_)
+        if (Same(w, entries_[index])) return true;
+    if (largest >= kFarUnits + 2 * kWindow) return false;  // and nowhere else
+    int64_t lo[6], hi[6], cell[6];
+    for (int i = 0; i < n_; ++i) {
+      lo[i] = Cell(units[i] - kWindow);
+      hi[i] = Cell(units[i] + kWindow);
+      cell[i] = lo[i];
+    }
+    while (true) {
+      for (int index = Find(cell); index >= 0; index = next_[index])
+        if (Same(w, entries_[index])) return true;
+      int i = 0;
+      for (; i < n_ && cell[i] == hi[i]; ++i) cell[i] = lo[i];
+      if (i == n_) return false;
+      ++cell[i];
+    }
+  }
+
+  // Appends an image already rounded as written.
+  void Add(const VectorEntry& e) {
+    const int index = static_cast<int>(entries_.size());
+    entries_.push_back(e);
+    next_.push_back(-1);
+    int64_t cell[6];
+    for (int i = 0; i < n_; ++i) {
+      Real units = e.c[i] * 10000.0;
+      if (!(std::fabs(units) < kFarUnits)) {
+        far_.push_back(index);
+        return;
+      }
+      cell[i] = Cell(units);
+    }
+    if (entries_.size() * 2 > slots_.size()) Grow();
+    Slot& slot = Place(Key(cell));
+    next_[index] = slot.head;
+    slot.head = index;
+  }
+
+ private:
+  static constexpr Real kCellUnits = 100.0;  // 0.01 in ten-thousandths
+  static constexpr Real kPhase = 37.0;       // keeps multiples of 0.05 and 0.25 off the cell walls
+  static constexpr Real kWindow = 10.5;      // 0.001 and half a unit for rounding in the products
+  static constexpr Real kFarUnits = 1e15;    // images with a component beyond go to a plain list
+  static constexpr Real kHuge = 1e300;
+
+  struct Slot {
+    uint64_t key = 0;
+    int head = -1;  // -1: empty
+  };
+
+  static int64_t Cell(Real units) { return static_cast<int64_t>(std::floor((units + kPhase) / kCellUnits)); }
+
+  uint64_t Key(const int64_t* cell) const {
+    uint64_t k = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < n_; ++i) {
+      k ^= static_cast<uint64_t>(cell[i]) + 0x9E3779B97F4A7C15ull + (k << 6) + (k >> 2);
+      k *= 0xBF58476D1CE4E5B9ull;
+      k ^= k >> 31;
+    }
+    return k;
+  }
+
+  // The chain of a cell, -1 when empty. Cells that share a key share a chain;
+  // every candidate is compared exactly anyway.
+  int Find(const int64_t* cell) const {
+    const uint64_t key = Key(cell);
+    for (std::size_t i = key & mask_; slots_[i].head != -1; i = (i + 1) & mask_)
+      if (slots_[i].key == key) return slots_[i].head;
+    return -1;
+  }
+
+  Slot& Place(uint64_t key) {
+    std::size_t i = key & mask_;
+    while (slots_[i].head != -1 && slots_[i].key != key) i = (i + 1) & mask_;
+    slots_[i].key = key;
+    return slots_[i];
+  }
+
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.size() * 2, Slot{});
+    mask_ = slots_.size() - 1;
+    for (const Slot& s : old)
+      if (s.head != -1) Place(s.key).head = s.head;
+  }
+
+  bool Same(const Components& w, const VectorEntry& u) const {
+    for (int i = 0; i < n_; ++i)
+      if (!(std::fabs(w[i] - u.c[i]) < kSame)) return false;
+    return true;
+  }
+
+  int n_;
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+  std::vector<VectorEntry> entries_;
+  std::vector<int> next_;  // the next entry of the same chain
+  std::vector<int> far_;   // entries with a component beyond kFarUnits (or not finite)
+};
+
+// How many lines the expansion can write at most.
+std::size_t MostImages(const Workspace& ws, int first, int last, int count) {
+  std::size_t per_vector = 0, outside = 0;
+  for (int k = 0; k < count; ++k)
+    if (ws.operators.selected[k]) per_vector += ws.settings.inversion_centre && ws.operators.selected[count + k] ? 2 : 1;
+  for (const VectorNode& s : ws.store.vectors) outside += s.number < first || s.number > last;
+  return outside + (ws.store.vectors.size() - outside) * per_vector;
+}
+
+VectorEntry Written(const Components& w, int n, int colour) {
+  VectorEntry e;
+  for (int i = 0; i < n; ++i) e.c[i] = RoundAsWritten(w[i]);
+  e.colour = colour & 0xFF;
+  return e;
+}
+
+}  // namespace
+
+Components ApplyOperator(std::string_view text, const Components& v, int n) {
+  std::string s = std::string(text) + ", ";
+  Components out{};
+  std::string_view rest = s;
+  for (int i = 0; i < n && i < 6; ++i) {
+    std::string_view e;
+    std::size_t comma = rest.find(',');
+    if (comma != std::string_view::npos) {
+      e = rest.substr(0, comma);
+      rest.remove_prefix(comma + 1);
+    }
+    Real r = 0;
+    for (int k = 0; k < 6; ++k) {
+      if (HasLetter(e, kLetters[k], true)) r -= v[k];
+      else if (HasLetter(e, kLetters[k], false)) r += v[k];
+    }
+    out[i] = r + Translation(e);
+  }
+  return out;
+}
+
+bool ValidOperatorText(std::string_view text) {
+  if (text.empty() || text.size() > static_cast<std::size_t>(kOperatorNameLength)) return false;
+  int parts = 0;
+  while (true) {
+    std::size_t comma = text.find(',');
+    if (!ValidExpression(text.substr(0, comma))) return false;
+    if (++parts > 6) return false;
+    if (comma == std::string_view::npos) return true;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+std::string ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors) {
+  if (first == 0 && last == 0) {
+    first = 1;
+    last = ws.vector_count();
+  }
+  const int n = std::clamp(ws.settings.dimension, 1, 6);
+  const int count = std::clamp(ws.settings.operator_count, 0, kMaxOperators / 2);
+  const OperatorTable& ops = ws.operators;
+  const bool inversion = ws.settings.inversion_centre;
+  const std::string too_many = "Too many vectors: at most " + std::to_string(max_vectors) + " !";
+
+  ImageIndex images(n, std::min(MostImages(ws, first, last, count),
+                                static_cast<std::size_t>(std::max(max_vectors, 0)) + 1));
+  auto add = [&](const VectorEntry& e) {
+    images.Add(e);
+    return static_cast<int>(images.entries().size()) <= max_vectors;
+  };
+  for (const VectorNode& s : ws.store.vectors) {
+    Components v{};
+    for (int i = 0; i < n; ++i) v[i] = s.c[i];
+    if (s.number < first || s.number > last) {
+      if (!add(Written(v, n, s.colour))) return too_many;  // copied as it is, compared all the same
+      continue;
+    }
+    for (int k = 0; k < count; ++k) {
+      if (!ops.selected[k]) continue;
+      Components w = ApplyOperator(ops.names[k], v, n);
+      if (!images.Contains(w) && !add(Written(w, n, s.colour))) return too_many;
+      if (!inversion || !ops.selected[count + k]) continue;
+      for (int i = 0; i < n; ++i) w[i] = -w[i];
+      if (!images.Contains(w) && !add(Written(w, n, s.colour))) return too_many;
+    }
+  }
+  ws.store.BuildVectorList(images.entries(), n);
+  ProjectVectors(ws);
+  ws.picture_up_to_date = false;
+  return "";
+}
+
+}  // namespace orv
