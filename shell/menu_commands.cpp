@@ -6,6 +6,7 @@
 #include "lattice/transform.h"
 #include "shell/edit_commands.h"
 #include "shell/main_screen.h"
+#include "symmetry/editor.h"
 #include "symmetry/execute.h"
 #include "symmetry/operators.h"
 #include "vectors/editing.h"
@@ -117,6 +118,7 @@ void CarryOutMenuCommand(Workspace& ws, Ui& ui, int code) {
     case 303: SaveAs(ws, ui); break;
     case 304: ImportFile(ws, ui); break;
     case 319: SymmetryOperation(ws, ui); break;
+    case 320: EditOperators(ws, ui); break;
     case 321: Report(ui, TransformVectors(ws)); break;
     case 325: ShowPolyhedra(ws, ui); break;
     default: CarryOutEditCommand(ws, ui, code); break;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "symmetry/editor.h"
 #include "tests/harness.h"
 #include "view/projection.h"
 
@@ -60,6 +61,70 @@ TEST(SymmetryThroughTheScreen, IcosahedralOperatorsMakeOneHundredTwentyEqualVect
       EXPECT_NEAR(std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z), want, 1e-3)
           << "vector " << n << (internal ? " internal" : " external");
     }
+  }
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// Screen positions (work-area y + 25) of the editor's buttons.
+const char kCancel[] = "click 450 162", kOkay[] = "click 540 162", kClear[] = "click 540 432",
+           kInversion[] = "click 200 432";
+
+TEST(SymmetryThroughTheScreen, OperatorEditorTogglesClearsAndCancels) {
+  // Open the cubic F cell (group 225: 24 operators with the inversion centre), then the editor.
+  std::vector<std::string> open = Open(1);
+  std::vector<std::string> editor = {"click 30 125", Item(20)};
+  auto run_with = [&](const std::string& name, std::vector<std::string> clicks, Workspace* ws) {
+    std::vector<std::string> script = open;
+    script.insert(script.end(), editor.begin(), editor.end());
+    script.push_back("shot editor.png");
+    script.insert(script.end(), clicks.begin(), clicks.end());
+    script.insert(script.end(), {"shot after.png", "click 30 59"});
+    return RunInProcess(name, script, {}, ws);
+  };
+
+  // The inversion button: 48 selected entries become 24; "cancel" keeps the flag.
+  Workspace ws;
+  ProgramRun inversion = run_with("editor-inversion", {kInversion, "shot off.png", kCancel}, &ws);
+  ASSERT_EQ(inversion.exit_code, 0) << inversion.errors;
+  EXPECT_FALSE(ws.settings.inversion_centre);
+  harness::Screen before = harness::LoadShot(inversion, "editor.png"), off = harness::LoadShot(inversion, "off.png");
+  EXPECT_NE(harness::FirstDifference(before, off, 240, 150, 300, 163), "");  // the count changed (48 → 24)
+
+  // "clear" then "cancel": the selection is back; "clear" then "okay": nothing selected.
+  Workspace cancelled, cleared;
+  ASSERT_EQ(run_with("editor-cancel", {kClear, kCancel}, &cancelled).exit_code, 0);
+  EXPECT_EQ(SelectedCount(cancelled), 48);
+  ASSERT_EQ(run_with("editor-okay", {kClear, kOkay}, &cleared).exit_code, 0);
+  EXPECT_EQ(SelectedCount(cleared), 0);
+
+  // A click in the first row on column 3 toggles operator 3 only.
+  Workspace one;
+  ASSERT_EQ(run_with("editor-column", {"click 109 206", kOkay}, &one).exit_code, 0);
+  EXPECT_FALSE(one.operators.selected[2]);
+  EXPECT_EQ(SelectedCount(one), 47);
+  // The screen under the dialog is back afterwards.
+  ProgramRun plain = run_with("editor-restore", {kOkay}, nullptr);
+  EXPECT_EQ(harness::FirstDifference(harness::LoadShot(plain, "after.png"), harness::LoadShot(inversion, "after.png"),
+                                     0, 0, 639, 479) == "", true);
+}
+
+TEST(OperatorLabels, ColoursShowTheStateOfEachOperator) {
+  Workspace ws;
+  ResetWorkspace(ws);
+  ws.settings.operator_count = 2;
+  struct Case { bool centre, own, inverted; int colour; } cases[] = {
+      {false, false, true, 7}, {false, true, true, 10}, {true, false, false, 7},
+      {true, true, false, 10}, {true, false, true, 9},  {true, true, true, 2}};
+  for (const Case& c : cases) {
+    ws.settings.inversion_centre = c.centre;
+    ws.operators.selected[0] = c.own;
+    ws.operators.selected[2] = c.inverted;  // byte count + 1
+    EXPECT_EQ(OperatorLabelColour(ws, 1), c.colour) << c.centre << c.own << c.inverted;
   }
 }
 
