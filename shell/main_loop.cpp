@@ -4,6 +4,7 @@
 #include "shell/main_screen.h"
 #include "shell/menu_commands.h"
 #include "shell/menus.h"
+#include "shell/settings_panel.h"
 #include "shell/view_commands.h"
 #include "view/projection.h"
 #include "view/viewer.h"
@@ -41,6 +42,7 @@ static void ChooseColour(Workspace& ws, Ui& ui, int colour) {
 void CarryOutCommand(Workspace& ws, Ui& ui, int command, int buttons) {
   switch (command) {
     case 2: PrintMenu(ws, ui); break;
+    case 3: SettingsPanel(ws, ui); break;
     case 5: if (!SpeedDown(ws)) Beep(ui); break;
     case 6: if (!SpeedUp(ws)) Beep(ui); break;
     case 7: case 8: case 9: StartRotation(ws, command, buttons); break;

@@ -1,0 +1,173 @@
+#include "shell/settings_panel.h"
+
+#include "lattice/bases.h"
+#include "shell/hit_test.h"
+#include "shell/main_screen.h"
+#include "symmetry/operators.h"
+#include "view/projection.h"
+#include "widgets/draw.h"
+#include "widgets/input.h"
+#include "widgets/numbers.h"
+#include "widgets/popup.h"
+
+namespace orv {
+
+namespace {
+
+// Row labels; code page 437: Å 143, α 224, ß 225 (beta), τ 231 (gamma), ° 248.
+const char* const kCrystalRows[9] = {"Crystal", "  a =           \x8F", "  b =           \x8F", "  c =           \x8F",
+                                     "  \xE0 =           \xF8", "  \xE1 =           \xF8", "  \xE7 =           \xF8",
+                                     "SPGN=", "TRMX="};
+const char* const kQuasiRows[9] = {"Quasicrystal", "  a =           \x8F", "  c =           \x8F",
+                                   "No in QMATRIX.dat", "QMX =             ", "Operatorfile name",
+                                   "FILE=             ", "No of Transf.Matrix", "TRMX=             "};
+const char* const kEndRows[3] = {"reset", "cancel", "okay"};
+
+int RowY(int row) { return 42 + 14 * row; }
+const char* LatticeLabel(const Settings& s) { return s.reciprocal ? "reciprocal lattice" : "direct lattice"; }
+
+void DrawSettingsRows(Ui& ui, const Settings& work, int first) {
+  HiddenCursor hide(ui);
+  for (int row = first; row <= 12; ++row) {
+    bool bright = row == 0 || row == 9;
+    Button(ui, 75, 38 + 14 * row, 170, 14, 1, bright ? 11 : 7, bright ? 3 : 8);
+  }
+  const char* const* labels = work.higher_dimensional ? kQuasiRows : kCrystalRows;
+  for (int row = first; row <= 12; ++row) {
+    const int y = RowY(row);
+    if (row == 0) CentredShadowText(ui, 75, 245, y, 14, labels[0]);
+    else if (row == 9) CentredShadowText(ui, 75, 245, y, 11, LatticeLabel(work));
+    else if (row >= 10) CentredShadowText(ui, 75, 245, y, 7, kEndRows[row - 10]);
+    else if (work.higher_dimensional && (row == 3 || row == 5 || row == 7)) ShadowTextIn(ui, 85, y, 2, 8, labels[row]);
+    else ShadowText(ui, 85, y, 7, labels[row]);
+  }
+}
+
+void DrawSettingsValues(Ui& ui, const Settings& work) {
+  HiddenCursor hide(ui);
+  auto value = [&](int row, const std::string& text) { ShadowText(ui, 135, RowY(row), 7, text); };
+  if (!work.higher_dimensional) {
+    for (int r = 1; r <= 8; ++r) FillDark(ui, 130, 40 + 14 * r, 205, 50 + 14 * r);
+    value(1, RealToText(work.a, 6, 4));
+    value(2, RealToText(work.b, 6, 4));
+    value(3, RealToText(work.c, 6, 4));
+    value(4, RealToText(work.alpha, 6, 2));
+    value(5, RealToText(work.beta, 6, 2));
+    value(6, RealToText(work.gamma, 6, 2));
+    value(7, IntToText(work.space_group) + " set.:" + IntToText(work.space_group_setting));
+  } else {
+    for (int r : {1, 2, 4, 8}) FillDark(ui, 130, 40 + 14 * r, 205, 50 + 14 * r);
+    FillDark(ui, 130, 124, 230, 134);
+    value(1, RealToText(work.a, 6, 4));
+    value(2, RealToText(work.c, 6, 4));
+    value(4, IntToText(work.lattice_matrix));
+    value(6, work.operator_file);
+  }
+  value(8, IntToText(work.transformation_matrix));
+  Pause(ui);
+}
+
+void ToggleMode(Workspace& ws, Ui& ui, Settings& work) {
+  work.higher_dimensional = !work.higher_dimensional;
+  Button(ui, 75, 38, 170, 14, 1, 7, 3);
+  CentredShadowText(ui, 75, 245, 42, 14, work.higher_dimensional ? "Quasicrystal" : "Crystal");
+  ws.settings.higher_dimensional = !ws.settings.higher_dimensional;
+  DrawLatticeGroup(ui, ws);
+  DrawSettingsRows(ui, work, 0);
+}
+
+void ToggleLattice(Workspace& ws, Ui& ui, Settings& work) {
+  work.reciprocal = !work.reciprocal;
+  FillColour(ui, 77, 166, 240, 176, 3);
+  CentredShadowText(ui, 75, 245, 168, 11, LatticeLabel(work));
+  ws.settings.reciprocal = !ws.settings.reciprocal;
+  DrawLatticeGroup(ui, ws);
+  Pause(ui);
+}
+
+// One row's question, in the mode of the working copy.
+void AskRow(Ui& ui, Settings& work, int code) {
+  if (!work.higher_dimensional) {
+    switch (code) {
+      case 302: work.a = AskReal(ui, "a = ", work.a); break;
+      case 303: work.b = AskReal(ui, "b = ", work.b); break;
+      case 304: work.c = AskReal(ui, "c = ", work.c); break;
+      case 305: work.alpha = AskReal(ui, "\xE0 = ", work.alpha); break;
+      case 306: work.beta = AskReal(ui, "\xE1 = ", work.beta); break;
+      case 307: work.gamma = AskReal(ui, "\xE7 = ", work.gamma); break;
+      case 308:
+        work.space_group = AskInteger(ui, "Spacegroup (1-230): ", work.space_group);
+        work.space_group_setting = AskInteger(ui, "Setting (1): ", work.space_group_setting);
+        break;
+      case 309: work.transformation_matrix = AskInteger(ui, "Transformation Matrix: ", work.transformation_matrix); break;
+      default: break;
+    }
+    return;
+  }
+  switch (code) {
+    case 302: work.a = AskReal(ui, "a = ", work.a); break;
+    case 303: work.c = AskReal(ui, "c = ", work.c); break;
+    case 304: case 305: work.lattice_matrix = AskInteger(ui, "Matrix number: ", work.lattice_matrix); break;
+    case 306: case 307: work.operator_file = AskText(ui, "Operator File: ", work.operator_file, 255); break;
+    case 308: case 309:
+      work.transformation_matrix = AskInteger(ui, "Transformation Matrix: ", work.transformation_matrix);
+      break;
+    default: break;
+  }
+}
+
+// "okay": the bases of the new settings, the vectors projected anew and the
+// operators of the new source. A lattice that cannot be set up is reported and
+// the settings from before the panel come back, so the picture stays consistent.
+void Confirm(Workspace& ws, Ui& ui) {
+  std::string refusal = SetUpLattice(ws);
+  if (!refusal.empty()) {
+    ws.settings = ws.settings_backup;
+    MessageBox(ui, refusal);
+    DrawLatticeGroup(ui, ws);
+    return;
+  }
+  ProjectVectors(ws);
+  refusal = LoadOperators(ws);
+  if (!refusal.empty()) MessageBox(ui, refusal);
+  DrawModeBox(ui, ws);
+}
+
+}  // namespace
+
+void SettingsPanel(Workspace& ws, Ui& ui) {
+  {
+    HiddenCursor hide(ui);
+    SaveRegion(ui, 73, 35, 250, 450, 2);
+  }
+  ws.settings_backup = ws.settings;
+  Settings work = ws.settings;
+  DrawSettingsRows(ui, work, 0);
+  DrawSettingsValues(ui, work);
+  int code;
+  do {
+    InputEvent e = WaitClick(ui);
+    code = HitTest(kSettingsScreen, e.x, e.y);
+    switch (code) {
+      case 301: ToggleMode(ws, ui, work); break;
+      case 310: ToggleLattice(ws, ui, work); break;
+      case 311:
+        ws.settings = ws.settings_backup;
+        work = ws.settings;
+        DrawSettingsRows(ui, work, 0);
+        DrawSettingsValues(ui, work);
+        DrawLatticeGroup(ui, ws);
+        Pause(ui);
+        break;
+      case 312: Beep(ui); break;
+      case 313: ws.settings = work; break;
+      default: AskRow(ui, work, code); break;
+    }
+    if (code != 310 && code != 311) DrawSettingsValues(ui, work);
+  } while (code != 312 && code != 313);
+  RestoreRegion(ui, 73, 35, 2);
+  Beep(ui);
+  if (code == 313) Confirm(ws, ui);
+}
+
+}  // namespace orv
