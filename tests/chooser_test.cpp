@@ -1,5 +1,7 @@
 // The file selection list on a headless machine, in a folder of empty files.
 #include <gtest/gtest.h>
+
+#include "tests/support.h"
 #include <unistd.h>
 
 #include <cstring>
@@ -49,15 +51,10 @@ class ChooserTest : public ::testing::Test {
 
   void Start(const std::string& script) {
     std::ofstream(dir_ + "/script.txt") << script << "wait 100000\n";
-    MachineOptions options;
-    options.headless = true;
-    options.script_path = dir_ + "/script.txt";
-    options.transcript_path = dir_ + "/transcript.txt";
-    options.base_dir = dir_;
     std::string error;
     ui_.reset();
     fs::remove(dir_ + "/transcript.txt");
-    machine_ = MakeMachine(options, &error);
+    machine_ = testing_support::HeadlessMachine(dir_, &error);
     ASSERT_NE(machine_, nullptr) << error;
     ui_ = std::make_unique<Ui>(*machine_);
     machine_->MouseShow();

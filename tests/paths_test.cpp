@@ -2,6 +2,10 @@
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+
+#include "tests/support.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,22 +24,18 @@ namespace fs = std::filesystem;
 class PathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_cwd_ = fs::current_path();
-    char pattern[] = "/tmp/orvanta_paths_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
+    folder_.emplace("paths");
+    dir_ = folder_->path();
   }
   void TearDown() override {
-    fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
+    folder_.reset();
   }
   static void Touch(const std::string& path) {
     fs::create_directories(fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path());
     std::ofstream(path) << "x";
   }
 
-  fs::path old_cwd_;
+  std::optional<testing_support::WorkingFolder> folder_;
   std::string dir_;
 };
 

@@ -2,6 +2,10 @@
 #include "files/polyhedra.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+
+#include "tests/support.h"
 #include <unistd.h>
 
 #include <array>
@@ -29,17 +33,13 @@ const char* const kCube =
 class PolyhedraTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_cwd_ = fs::current_path();
-    char pattern[] = "/tmp/orvanta_poly_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
+    folder_.emplace("poly");
+    dir_ = folder_->path();
     fs::create_directory("POLY");
     ResetWorkspace(ws_);
   }
   void TearDown() override {
-    fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
+    folder_.reset();
   }
   static void Put(const std::string& name, const std::string& text) {
     std::ofstream("POLY/" + name, std::ios::binary) << text;
@@ -51,7 +51,7 @@ class PolyhedraTest : public ::testing::Test {
     return out;
   }
 
-  fs::path old_cwd_;
+  std::optional<testing_support::WorkingFolder> folder_;
   std::string dir_;
   Workspace ws_;
 };

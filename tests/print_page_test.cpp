@@ -1,5 +1,7 @@
 // The printed page: its text from the view state, and the file it lands in.
 #include <gtest/gtest.h>
+
+#include "tests/support.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -291,13 +293,8 @@ class PrintFileTest : public PrintPageTest {
     dir_ = pattern;
     fs::current_path(dir_);
     std::ofstream("script.txt") << "key x\nwait 100000\n";
-    MachineOptions options;
-    options.headless = true;
-    options.script_path = dir_ + "/script.txt";
-    options.transcript_path = dir_ + "/transcript.txt";
-    options.base_dir = dir_;
     std::string error;
-    machine_ = MakeMachine(options, &error);
+    machine_ = testing_support::HeadlessMachine(dir_, &error);
     ASSERT_NE(machine_, nullptr) << error;
     ui_ = std::make_unique<Ui>(*machine_);
   }

@@ -1,6 +1,10 @@
 // Symmetry: operator texts, loading the space-group table and operator files,
 // and the expansion against a straightforward line-by-line version.
 #include <gtest/gtest.h>
+
+#include <optional>
+
+#include "tests/support.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -377,17 +381,14 @@ TEST(SymmetryLoad, OperatorFiles) {
 class SymmetryFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_cwd_ = fs::current_path();
-    char pattern[] = "/tmp/orvanta_symmetry_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
+    folder_.emplace("symmetry");
+    dir_ = folder_->path();
   }
   void TearDown() override {
-    fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
+    folder_.reset();
   }
-  fs::path old_cwd_, dir_;
+  std::optional<testing_support::WorkingFolder> folder_;
+  fs::path dir_;
 };
 
 TEST_F(SymmetryFolder, LoadOperatorsFromTheWorkingFolder) {

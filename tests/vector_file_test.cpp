@@ -2,6 +2,10 @@
 #include "files/vector_file.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+
+#include "tests/support.h"
 #include <unistd.h>
 
 #include <array>
@@ -35,11 +39,8 @@ const char* const kWorkedExample =
 class VectorFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_cwd_ = fs::current_path();
-    char pattern[] = "/tmp/orvanta_vecfile_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
+    folder_.emplace("vecfile");
+    dir_ = folder_->path();
     fs::create_directory("VECTOR");
     std::ofstream("qmatrix.dat") << "#13 \nsix\n6 0 1\n1 0 0 0 0 0\n0 1 0 0 0 0\n0 0 1 0 0 0\n"
                                     "0 0 0 1 0 0\n0 0 0 0 1 0\n0 0 0 0 0 1\n"
@@ -49,8 +50,7 @@ class VectorFileTest : public ::testing::Test {
     ASSERT_EQ(SetUpLattice(ws_), "");
   }
   void TearDown() override {
-    fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
+    folder_.reset();
   }
   static void Put(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -83,7 +83,7 @@ class VectorFileTest : public ::testing::Test {
     ws.store.BuildVectorList(entries, ws.settings.dimension);
   }
 
-  fs::path old_cwd_;
+  std::optional<testing_support::WorkingFolder> folder_;
   std::string dir_;
   Workspace ws_;
 };

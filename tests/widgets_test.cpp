@@ -1,5 +1,7 @@
 // The drawing primitives and pop-ups on a headless machine.
 #include <gtest/gtest.h>
+
+#include "tests/support.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,14 +26,9 @@ class WidgetsTest : public ::testing::Test {
       dir_ = pattern;
     }
     std::ofstream(dir_ + "/script.txt") << script;
-    MachineOptions options;
-    options.headless = true;
-    options.script_path = dir_ + "/script.txt";
-    options.transcript_path = dir_ + "/transcript.txt";
-    options.base_dir = dir_;
     std::string error;
     ui_.reset();
-    machine_ = MakeMachine(options, &error);
+    machine_ = testing_support::HeadlessMachine(dir_, &error);
     ASSERT_NE(machine_, nullptr) << error;
     ui_ = std::make_unique<Ui>(*machine_);
     machine_->MouseShow();
