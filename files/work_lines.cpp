@@ -1,5 +1,6 @@
 #include "files/work_lines.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -296,7 +297,7 @@ std::string_view TextScanner::ReadLine() {
   return line;
 }
 
-std::size_t FindSection(std::string_view text, std::string_view header) {
+std::size_t FindSection(std::string_view text, std::string_view header, int* line_number) {
   constexpr std::size_t kLineLength = 255;  // the rest of a longer line is never looked at
   std::size_t from = 0;
   while (true) {
@@ -308,6 +309,8 @@ std::size_t FindSection(std::string_view text, std::string_view header) {
       if (nl != std::string_view::npos) line_start = nl + 1;
     }
     if (at + header.size() - line_start <= kLineLength) {
+      if (line_number != nullptr)
+        *line_number = 1 + static_cast<int>(std::count(text.begin(), text.begin() + line_start, '\n'));
       std::size_t eol = text.find('\n', at);
       return eol == std::string_view::npos ? text.size() : eol + 1;
     }

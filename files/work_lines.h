@@ -65,7 +65,8 @@ class TextScanner {
 
 // Where the line after the first line containing header starts (only the first
 // 255 characters of a line count), searching from the top; npos when none.
-std::size_t FindSection(std::string_view text, std::string_view header);
+// *line_number, when asked for, gets the header line's number (from 1).
+std::size_t FindSection(std::string_view text, std::string_view header, int* line_number = nullptr);
 
 // The whole file as bytes; nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::string& host_path);

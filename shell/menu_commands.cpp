@@ -1,5 +1,6 @@
 #include "shell/menu_commands.h"
 
+#include "diffraction/dialog.h"
 #include "files/chooser.h"
 #include "files/polyhedra.h"
 #include "files/vector_file.h"
@@ -120,6 +121,7 @@ void CarryOutMenuCommand(Workspace& ws, Ui& ui, int code) {
     case 319: SymmetryOperation(ws, ui); break;
     case 320: EditOperators(ws, ui); break;
     case 321: Report(ui, TransformVectors(ws)); break;
+    case 322: LoadDiffractionPattern(ws, ui); break;
     case 325: ShowPolyhedra(ws, ui); break;
     default: CarryOutEditCommand(ws, ui, code); break;
   }

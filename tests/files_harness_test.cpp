@@ -17,26 +17,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using harness::ProgramRun;
+using harness::MenuItem;
+using harness::PickName;
 using harness::RunProgram;
 
 const std::vector<std::string> kVectorFiles = {"cubic_f.vec", "decagon.vec", "hex_cell.vec", "ico_12.vec", "triacont.vec"};
 const std::vector<std::string> kPolyhedra = {"cube.phd", "dodeca.phd", "icosa.phd", "octa.phd",
                                               "pyramid.phd", "tetra.phd", "triacont.phd"};
 
-// The click that picks name `index` (from 1) of `count` names in the chooser.
-std::string PickName(int index, int count) {
-  int rows = static_cast<int>(std::nearbyint(count / 4.0)) + 1;
-  int column = (index - 1) / rows, row = (index - 1) % rows;
-  return "click " + std::to_string(60 + 150 * column) + " " + std::to_string(99 + 10 * row);
-}
-
 int IndexOf(const std::vector<std::string>& names, const std::string& name) {
   return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin()) + 1;
-}
-
-// MAIN, then main-menu item `item` (from 1).
-std::vector<std::string> MenuItem(int item) {
-  return {"click 30 125", "click 150 " + std::to_string(57 + 14 * item)};
 }
 
 std::vector<std::string> OpenVectorFile(const std::string& name) {

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,16 @@ std::string FirstDifference(const Screen& a, const Screen& b, int x1, int y1, in
         return buf;
       }
   return "";
+}
+
+std::vector<std::string> MenuItem(int item) {
+  return {"click 30 125", "click 150 " + std::to_string(57 + 14 * item)};
+}
+
+std::string PickName(int index, int count) {
+  int rows = static_cast<int>(std::nearbyint(count / 4.0)) + 1;
+  int column = (index - 1) / rows, row = (index - 1) % rows;
+  return "click " + std::to_string(60 + 150 * column) + " " + std::to_string(99 + 10 * row);
 }
 
 }  // namespace orv::harness

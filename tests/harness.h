@@ -35,6 +35,10 @@ ProgramRun RunInProcess(const std::string& name, const std::vector<std::string>&
                         const std::function<void(Workspace&, Ui&)>& prepare, Workspace* ws_out = nullptr);
 Screen LoadShot(const ProgramRun& run, const std::string& file);
 std::vector<std::string> TranscriptLines(const ProgramRun& run);
+// Script lines: "MAIN" and then main-menu item `item` (from 1); the click
+// that picks name `index` (from 1) of `count` names in the file chooser.
+std::vector<std::string> MenuItem(int item);
+std::string PickName(int index, int count);
 // First differing pixel of two screens inside the rectangle, or "" when they agree.
 std::string FirstDifference(const Screen& a, const Screen& b, int x1 = 0, int y1 = 0, int x2 = 639, int y2 = 479);
 

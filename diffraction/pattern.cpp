@@ -1,0 +1,183 @@
+#include "diffraction/pattern.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "files/work_lines.h"
+#include "lattice/bases.h"
+#include "view/projection.h"
+#include "widgets/numbers.h"
+
+namespace orv {
+
+namespace {
+
+constexpr std::string_view kDimension = "[DIMENSION]";
+constexpr std::string_view kLatticeParameters = "[LATTICE PARAMETERS]";
+constexpr std::string_view kMatrixNumber = "[MATRIX NUMBER (DIRECT LATTICE)]";
+constexpr std::string_view kData = "[DATA]";
+constexpr std::string_view kEnd = "[END]";
+
+// Sections of one pattern file; every search starts at the top. The first
+// failure leaves its message in `error`.
+class PatternFile {
+ public:
+  PatternFile(std::string_view text, const std::string& name) : text_(text), name_(name) {}
+
+  std::optional<TextScanner> Open(std::string_view header, int* line = nullptr) {
+    std::size_t pos = FindSection(text_, header, line);
+    if (pos == std::string_view::npos) {
+      Fail("section " + std::string(header) + " missing");
+      return std::nullopt;
+    }
+    return TextScanner(text_, pos);
+  }
+  bool Int(std::string_view header, int& v) {
+    std::optional<TextScanner> in = Open(header);
+    if (!in) return false;
+    if (!in->ReadInt(v)) return Fail("no whole number after " + std::string(header));
+    return true;
+  }
+  bool Reals(std::string_view header, std::initializer_list<Real*> values) {
+    std::optional<TextScanner> in = Open(header);
+    if (!in) return false;
+    for (Real* v : values)
+      if (!in->ReadReal(*v)) return Fail("numbers missing after " + std::string(header));
+    return true;
+  }
+  bool Fail(const std::string& what) {
+    if (error.empty()) error = name_ + ": " + what + " !";
+    return false;
+  }
+  std::string_view text() const { return text_; }
+
+  std::string error;
+
+ private:
+  std::string_view text_;
+  const std::string& name_;
+};
+
+// The reflection lines between "[DATA]" and "[END]": each holds n indices
+// and F, the rest of the line ignored. Numbers must stand on their own line.
+bool ReadReflections(PatternFile& file, int max_reflections, DiffractionPattern& p) {
+  int data_line = 0, end_line = 0;
+  std::optional<TextScanner> data = file.Open(kData, &data_line);
+  if (!data || !file.Open(kEnd, &end_line)) return false;
+  const int count = end_line - data_line - 1;
+  if (count < 0) return file.Fail(std::string(kEnd) + " before " + std::string(kData));
+  if (count > max_reflections)
+    return file.Fail("too many reflections (" + std::to_string(count) + ", at most " +
+                     std::to_string(max_reflections) + ")");
+  p.lines.assign(count, Reflection{});
+  for (int i = 0; i < count; ++i) {
+    TextScanner line(data->ReadLine());
+    Reflection& r = p.lines[i];
+    bool ok = true;
+    for (int k = 0; k < p.dimension && ok; ++k) ok = line.ReadReal(r.h[k]);
+    if (!ok || !line.ReadReal(r.f))
+      return file.Fail("reflection in line " + std::to_string(data_line + 1 + i) + " unreadable");
+    for (int k = 0; k < p.dimension; ++k) p.hmax = std::max(p.hmax, r.h[k]);
+    p.fmin = std::min(p.fmin, r.f);
+    p.fmax = std::max(p.fmax, r.f);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ReadDiffractionPattern(std::string_view text, const std::string& name, DiffractionPattern& p,
+                                   int max_reflections) {
+  PatternFile file(text, name);
+  p = DiffractionPattern{};
+  if (!file.Int(kDimension, p.dimension)) return file.error;
+  // Reflection lines have room for six indices; the viewer projects 3, 5 and 6.
+  if (p.dimension != 3 && p.dimension != 5 && p.dimension != 6)
+    return name + ": dimension " + std::to_string(p.dimension) + ", not 3, 5 or 6 !";
+  if (p.dimension > 3) {
+    if (!file.Reals(kLatticeParameters, {&p.a, &p.c}) || !file.Int(kMatrixNumber, p.lattice_matrix))
+      return file.error;
+  } else if (!file.Reals(kLatticeParameters, {&p.a, &p.b, &p.c, &p.alpha, &p.beta, &p.gamma})) {
+    return file.error;
+  }
+  ReadReflections(file, max_reflections, p);
+  return file.error;
+}
+
+int IntensityClass(int percent) {
+  if (percent <= 10) return 0;
+  if (percent <= 20) return 1;
+  if (percent <= 40) return 2;
+  if (percent <= 60) return 3;
+  if (percent <= 80) return 4;
+  if (percent <= 99) return 5;
+  return 6;
+}
+
+int ReflectionRadiusOf(Real f, Real fmax) {
+  if (!(fmax > 0)) return 0;
+  // Extended precision keeps F² finite for every finite F.
+  const long double percent = 100.0L * f * f / (static_cast<long double>(fmax) * fmax);
+  if (percent > 100) return 6;
+  return IntensityClass(Nearest(static_cast<Real>(percent)));
+}
+
+std::string ShowDiffractionPattern(Workspace& ws, const DiffractionPattern& p, const std::string& name, Real hmax,
+                                   Real fmin, bool pixels) {
+  Workspace next = ws;
+  ResetWorkspace(next);
+  Settings& s = next.settings;
+  s.dimension = p.dimension;
+  s.higher_dimensional = p.dimension > 3;
+  s.reciprocal = true;
+  s.a = p.a;
+  s.c = p.c;
+  if (s.higher_dimensional) {
+    s.lattice_matrix = p.lattice_matrix;
+    s.internal_space = false;
+    s.external_space = true;
+  } else {
+    s.b = p.b;
+    s.alpha = p.alpha;
+    s.beta = p.beta;
+    s.gamma = p.gamma;
+  }
+  std::string error = SetUpLattice(next);
+  if (error.empty() && s.dimension != p.dimension)
+    error = name + ": dimension " + std::to_string(p.dimension) + ", lattice matrix #" +
+            std::to_string(p.lattice_matrix) + " has " + std::to_string(s.dimension) + " !";
+  if (!error.empty()) return error;
+
+  next.radius_table.assign(p.lines.size() + 1, 0);
+  std::vector<VectorNode>& list = next.store.vectors;
+  for (std::size_t i = 0; i < p.lines.size(); ++i) {
+    const Reflection& r = p.lines[i];
+    // No upper bound on negative indices: only hk > hmax rejects.
+    if (std::any_of(r.h, r.h + p.dimension, [&](Real h) { return h > hmax; }) || !(r.f >= fmin)) continue;
+    VectorNode v;
+    v.number = static_cast<int>(i) + 1;
+    std::copy(r.h, r.h + 6, v.c);
+    v.intensity = r.f;
+    v.colour = 2;
+    list.push_back(v);
+    next.radius_table[v.number] = ReflectionRadiusOf(r.f, p.fmax);
+  }
+  std::reverse(list.begin(), list.end());  // the last accepted line at the head
+  next.store.RebuildIndex();
+  ProjectVectors(next);
+
+  next.diffraction_file_name = name;
+  next.current_data_name = name;
+  s.reflection_pixels = pixels;
+  s.diffraction_display = true;
+  s.show_connections = false;
+  s.show_vector_lines = false;
+  s.stereo = false;
+  s.show_numbers = false;
+  s.show_rear = true;
+  next.picture_up_to_date = false;
+  ws = std::move(next);
+  return "";
+}
+
+}  // namespace orv

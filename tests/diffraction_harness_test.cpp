@@ -1,0 +1,181 @@
+// "3D Diffraction" and the settings panel from the screen: the shipped
+// patterns with their circles on screen and on paper, the dialog's buttons,
+// and the icosahedral sample brought back through the panel.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+
+#include "diffraction/pattern.h"
+#include "files/work_lines.h"
+#include "tests/harness.h"
+
+namespace orv {
+namespace {
+
+using harness::MenuItem;
+using harness::PickName;
+using harness::ProgramRun;
+using harness::RunInProcess;
+using harness::RunProgram;
+
+const std::vector<std::string> kPatterns = {"al_fcc.hkl", "ico_6d.hkl", "small.hkl"};
+const char kOkay[] = "click 500 163";
+const char kModeButton[] = "move 430 163";
+const char kQuit[] = "click 30 59";
+
+std::vector<std::string> OpenPattern(int index) {
+  std::vector<std::string> s = MenuItem(22);
+  s.push_back(PickName(index, static_cast<int>(kPatterns.size())));
+  return s;
+}
+
+// How many reflections of each radius the shipped pattern has, by the core.
+std::map<int, int> ExpectedRadii(const std::string& name) {
+  std::optional<std::string> text = ReadWholeFile(std::string(ORVANTA_SOURCE_DIR) + "/data/DIFF/" + name);
+  EXPECT_TRUE(text.has_value()) << name;
+  DiffractionPattern p;
+  EXPECT_EQ(ReadDiffractionPattern(text.value_or(""), name, p), "");
+  std::map<int, int> out;
+  for (const Reflection& r : p.lines) ++out[ReflectionRadiusOf(r.f, p.fmax)];
+  return out;
+}
+
+// The radii of the circles on a printed page.
+std::map<int, int> PrintedRadii(const std::string& page) {
+  std::map<int, int> out;
+  static const std::regex circle(R"(\{ 0 0 +([0-9.]+) 0 360 arc stroke \})");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), circle); it != std::sregex_iterator(); ++it)
+    ++out[static_cast<int>(std::stod((*it)[1]))];
+  return out;
+}
+
+int PixelsOfColour(const harness::Screen& s, int colour) {
+  int n = 0;
+  for (int y = 58; y <= 442; ++y)
+    for (int x = 70; x <= 582; ++x) n += s.Colour(x, y) == colour;
+  return n;
+}
+
+TEST(DiffractionThroughTheScreen, PatternsShowAndPrintTheirCircles) {
+  for (int index : {1, 2}) {
+    const std::string& name = kPatterns[index - 1];
+    std::vector<std::string> script = OpenPattern(index);
+    script.insert(script.end(), {kOkay, "wait 300", "shot shown.png", "click 30 78", "click 150 71", kQuit});
+    ProgramRun run = RunProgram("diffraction-" + name, script);
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << run.transcript;
+    EXPECT_NE(run.transcript.find("note: Done !"), std::string::npos) << run.transcript;
+    harness::Screen shot = harness::LoadShot(run, "shown.png");
+    ASSERT_TRUE(shot.ok());
+    EXPECT_GT(PixelsOfColour(shot, 14), 300) << name;  // yellow circles on black paper
+    std::optional<std::string> page = ReadWholeFile(run.workdir + "/PS/VECTOR.PS");
+    ASSERT_TRUE(page.has_value()) << name;
+    std::map<int, int> expected = ExpectedRadii(name);
+    EXPECT_EQ(PrintedRadii(*page), expected) << name;
+    EXPECT_GE(expected.size(), 6u) << name << ": circles of most sizes";
+  }
+}
+
+TEST(DiffractionThroughTheScreen, DialogShowsTheFirstPassAndItsButtonsAct) {
+  // "Okay" at once accepts every reflection of the file.
+  Workspace all;
+  std::vector<std::string> script = OpenPattern(3);
+  script.insert(script.end(), {kOkay, kQuit});
+  ProgramRun run = RunInProcess("dialog-okay", script, {}, &all);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_EQ(all.vector_count(), 9);
+  EXPECT_FALSE(all.settings.reflection_pixels);
+  EXPECT_NE(run.transcript.find("dialog: hmax 3.00  Fmin 46.90  Circles  "
+                                "Fmax=80.50    circles \u00ab\u00bb intensity  (switch: x-key)"),
+            std::string::npos)
+      << run.transcript;
+
+  // Enter over the mode button switches to pixels and closes; hmax 2 drops (3 1 1).
+  Workspace filtered;
+  script = OpenPattern(3);
+  script.insert(script.end(), {"click 150 163", "key 2{Enter}", kModeButton, "key {Enter}", kQuit});
+  run = RunInProcess("dialog-enter", script, {}, &filtered);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_NE(run.transcript.find("entry: maximum index order: "), std::string::npos) << run.transcript;
+  EXPECT_TRUE(filtered.settings.reflection_pixels);
+  EXPECT_EQ(filtered.vector_count(), 8);
+  EXPECT_EQ(filtered.store.FindVector(9), nullptr);
+
+  // A refused file names itself and the line; the picture from before stays.
+  Workspace kept;
+  script = {"click 30 125", "click 150 71", PickName(2, 5)};  // decagon.vec
+  const std::vector<std::string> open = OpenPattern(3);
+  script.insert(script.end(), open.begin(), open.end());
+  script.insert(script.end(), {"click 320 300", kQuit});
+  run = RunInProcess("dialog-refused", script,
+                     [](Workspace&, Ui&) {
+                       std::string text = *ReadWholeFile("DIFF/small.hkl");
+                       text.replace(text.find("3 1 1 46.9"), 10, "3 1 one 46");
+                       std::FILE* f = std::fopen("DIFF/small.hkl", "wb");
+                       std::fputs(text.c_str(), f);
+                       std::fclose(f);
+                     },
+                     &kept);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_NE(run.transcript.find("box: small.hkl: reflection in line 16 unreadable !"), std::string::npos)
+      << run.transcript;
+  EXPECT_EQ(kept.current_data_name, "decagon.vec");
+  EXPECT_FALSE(kept.settings.diffraction_display);
+}
+
+TEST(DiffractionThroughTheScreen, XSwitchesCirclesAndPixels) {
+  std::vector<std::string> script = OpenPattern(1);
+  script.insert(script.end(), {kOkay, "wait 300", "shot circles.png", "key x", "wait 300", "shot pixels.png", kQuit});
+  ProgramRun run = RunProgram("diffraction-x", script);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  int circles = PixelsOfColour(harness::LoadShot(run, "circles.png"), 14);
+  int pixels = PixelsOfColour(harness::LoadShot(run, "pixels.png"), 14);
+  EXPECT_GT(pixels, 20);  // seen along a cube axis, reflections in a row share one pixel
+  EXPECT_GT(circles, 3 * pixels);
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+std::string Row(int row) { return "click 150 " + std::to_string(70 + 14 * row); }
+
+// The icosahedral sample, spoilt by the panel's crystal mode, comes back when
+// the panel switches to Quasicrystal with QMX 13: in external and internal space.
+TEST(SettingsPanelThroughTheScreen, QuasicrystalWithMatrix13ShowsTheIcosahedralSample) {
+  const std::vector<std::string> open = {"click 30 125", "click 150 71", PickName(4, 5)};  // ico_12.vec
+  const std::vector<std::string> look = {"click 30 125", "click 150 435", "wait 300"};     // "Cancel" redraws
+  std::vector<std::string> reference = open;
+  reference.insert(reference.end(), look.begin(), look.end());
+  reference.insert(reference.end(), {"shot external.png", "click 30 180", "wait 300", "shot internal.png", kQuit});
+  std::vector<std::string> script = open;
+  script.insert(script.end(), {"click 30 100", Row(0), Row(12)});  // Crystal, okay
+  script.insert(script.end(), look.begin(), look.end());
+  script.insert(script.end(), {"shot crystal.png", "click 30 100", Row(0), Row(4), "key 13{Enter}", Row(12)});
+  script.insert(script.end(), look.begin(), look.end());
+  script.insert(script.end(), {"shot external.png", "click 30 180", "wait 300", "shot internal.png", kQuit});
+
+  ProgramRun want = RunProgram("panel-ico-reference", reference);
+  ProgramRun got = RunProgram("panel-ico", script);
+  ASSERT_EQ(want.exit_code, 0) << want.errors;
+  ASSERT_EQ(got.exit_code, 0) << got.errors;
+  EXPECT_NE(got.transcript.find("entry: Matrix number: "), std::string::npos) << got.transcript;
+  EXPECT_EQ(got.transcript.find("box:"), std::string::npos) << got.transcript;
+  for (const char* shot : {"external.png", "internal.png"}) {
+    EXPECT_EQ(harness::FirstDifference(harness::LoadShot(want, shot), harness::LoadShot(got, shot), 69, 57, 583, 444),
+              "")
+        << shot;
+  }
+  EXPECT_NE(harness::FirstDifference(harness::LoadShot(got, "crystal.png"), harness::LoadShot(got, "external.png"),
+                                     69, 57, 583, 444),
+            "");
+  EXPECT_NE(harness::FirstDifference(harness::LoadShot(got, "internal.png"), harness::LoadShot(got, "external.png"),
+                                     69, 57, 583, 444),
+            "");
+}
+
+}  // namespace
+}  // namespace orv
