@@ -67,8 +67,13 @@ std::string ParsePolyhedron(std::string_view text, const std::string& name, int 
 std::string ReadPolyhedron(Workspace& ws, const std::string& name, std::string* title, int max_vectors) {
   std::optional<std::string> text = ReadWholeFile(HostPath("POLY\\" + name));
   if (!text) return name + ": cannot open !";
+  return ReadPolyhedronText(ws, *text, name, title, max_vectors);
+}
+
+std::string ReadPolyhedronText(Workspace& ws, std::string_view text, const std::string& name, std::string* title,
+                               int max_vectors) {
   Polyhedron p;
-  std::string error = ParsePolyhedron(*text, name, max_vectors, p);
+  std::string error = ParsePolyhedron(text, name, max_vectors, p);
   if (!error.empty()) return error;
 
   // A plain Cartesian crystal view: unit lengths, right angles, no numbers, no lines from the origin.

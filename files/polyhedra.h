@@ -4,6 +4,7 @@
 // plain Cartesian crystal frame.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "shell/workspace.h"
 
@@ -16,5 +17,8 @@ constexpr int kMaxFaceCorners = 100;
 // problem and the file; the Workspace is then unchanged.
 std::string ReadPolyhedron(Workspace& ws, const std::string& name, std::string* title,
                            int max_vectors = kMaxVectorNumber);
+// The same on the file's text.
+std::string ReadPolyhedronText(Workspace& ws, std::string_view text, const std::string& name, std::string* title,
+                               int max_vectors = kMaxVectorNumber);
 
 }  // namespace orv

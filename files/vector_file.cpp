@@ -180,15 +180,18 @@ VectorEntry EntryOf(const VectorNode& v) {
 std::string ReadVectorFile(Workspace& ws, const std::string& name, int max_vectors) {
   std::optional<std::string> text = ReadWholeFile(HostPath("VECTOR\\" + name));
   if (!text) return CannotOpen(name);
+  return ReadVectorText(ws, *text, name, max_vectors);
+}
 
-  SectionReader file(*text, name);
+std::string ReadVectorText(Workspace& ws, std::string_view text, const std::string& name, int max_vectors) {
+  SectionReader file(text, name);
   Settings s = ws.settings;
   int dimension = 0, vector_count = 0, connection_count = 0;
   std::vector<VectorEntry> vectors;
   std::vector<ConnectionNode> connections;
   if (!ReadDimension(file, dimension) || !ReadDescription(file, dimension, s) ||
       !file.Count(kVectorCount, vector_count, max_vectors, "vectors") ||
-      !file.Count(kConnectionCount, connection_count, static_cast<int>(text->size()), "connections") ||
+      !file.Count(kConnectionCount, connection_count, static_cast<int>(text.size()), "connections") ||
       !ReadVectors(file, vector_count, dimension, true, vectors) ||
       !ReadConnections(file, connection_count, connections))
     return file.error;

@@ -3,6 +3,7 @@
 // imported here; the shell asks for the names and shows what these return.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "shell/workspace.h"
 
@@ -13,6 +14,9 @@ namespace orv {
 // message naming the problem and the file; the Workspace is then unchanged.
 // max_vectors is the one cap on the vector count.
 std::string ReadVectorFile(Workspace& ws, const std::string& name, int max_vectors = kMaxVectorNumber);
+// The same on the file's text (name only for the messages).
+std::string ReadVectorText(Workspace& ws, std::string_view text, const std::string& name,
+                           int max_vectors = kMaxVectorNumber);
 
 // The file text as saved (CR LF line ends): active vectors only, numbered
 // 1.. in ascending order, connections renumbered to match; connections that
