@@ -107,7 +107,7 @@ void LoadDiffractionPattern(Workspace& ws, Ui& ui) {
   DrawTopBar(ui);
   std::optional<std::string> text = ReadWholeFile(HostPath("DIFF\\" + name));
   DiffractionPattern pattern;
-  std::string error = text ? ReadDiffractionPattern(*text, name, pattern) : name + ": cannot open !";
+  std::string error = text ? ReadDiffractionPattern(*text, name, pattern, ws.vector_limit) : name + ": cannot open !";
   if (!error.empty()) {
     MessageBox(ui, error);
     return;

@@ -124,8 +124,7 @@ int ReflectionRadiusOf(Real f, Real fmax) {
 
 std::string ShowDiffractionPattern(Workspace& ws, const DiffractionPattern& p, const std::string& name, Real hmax,
                                    Real fmin, bool pixels) {
-  Workspace next = ws;
-  ResetWorkspace(next);
+  Workspace next = ResetCopy(ws);
   Settings& s = next.settings;
   s.dimension = p.dimension;
   s.higher_dimensional = p.dimension > 3;

@@ -30,10 +30,9 @@ void Report(Ui& ui, const std::string& error) {
 void OpenFile(Workspace& ws, Ui& ui) {
   std::string name = ws.vector_file_name;
   if (!ChooseFile(ui, "VECTOR\\*.vec", name, 12)) return;
-  Workspace next = ws;
-  ResetWorkspace(next);
+  Workspace next = ResetCopy(ws);
   next.vector_file_name = name;
-  std::string error = ReadVectorFile(next, name);
+  std::string error = ReadVectorFile(next, name, ws.vector_limit);
   if (!error.empty()) {
     MessageBox(ui, error);
     return;
@@ -52,7 +51,8 @@ void SymmetryOperation(Workspace& ws, Ui& ui) {
   NumberPair p = ParseNumberPair(AskInLine(ui, "<RETURN> or #1 #2:  ", "", 255), ws.vector_count());
   DrawTopBar(ui);
   ShowNote(ui, "executing symmetry operations ...");
-  std::string refusal = p.empty ? ExecuteSymmetry(ws, 0, 0) : ExecuteSymmetry(ws, p.first, p.second);
+  std::string refusal = p.empty ? ExecuteSymmetry(ws, 0, 0, ws.vector_limit)
+                                  : ExecuteSymmetry(ws, p.first, p.second, ws.vector_limit);
   CloseNote(ui);
   if (!refusal.empty()) {
     MessageBox(ui, refusal);
@@ -76,7 +76,7 @@ void SaveAs(Workspace& ws, Ui& ui) {
 
 void ImportFile(Workspace& ws, Ui& ui) {
   if (!ChooseFile(ui, "VECTOR\\*.vec", ws.import_file_name, 12)) return;
-  std::string error = ImportVectorFile(ws, ws.import_file_name);
+  std::string error = ImportVectorFile(ws, ws.import_file_name, ws.vector_limit);
   if (!error.empty()) {
     MessageBox(ui, error);
     return;
@@ -98,7 +98,7 @@ void ShowTitle(Ui& ui, const std::string& title) {
 void ShowPolyhedra(Workspace& ws, Ui& ui) {
   if (!ChooseFile(ui, "POLY\\*.phd", ws.polyhedra_file_name, 12)) return;
   std::string title;
-  std::string error = ReadPolyhedron(ws, ws.polyhedra_file_name, &title);
+  std::string error = ReadPolyhedron(ws, ws.polyhedra_file_name, &title, ws.vector_limit);
   if (!error.empty()) {
     MessageBox(ui, error);
     return;

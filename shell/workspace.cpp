@@ -52,4 +52,16 @@ void ResetWorkspace(Workspace& ws) {
   ws.store.Clear();
 }
 
+Workspace ResetCopy(Workspace& ws) {
+  VectorStore store = std::move(ws.store);
+  ScreenCache cache = std::move(ws.screen_cache);
+  std::vector<int> radii = std::move(ws.radius_table);
+  Workspace next = ws;
+  ws.store = std::move(store);
+  ws.screen_cache = std::move(cache);
+  ws.radius_table = std::move(radii);
+  ResetWorkspace(next);
+  return next;
+}
+
 }  // namespace orv

@@ -105,6 +105,8 @@ struct Workspace {
   int remembered_paper_colour = 0;
   std::string current_data_name = "new.vec";
 
+  int vector_limit = kMaxVectorNumber;       // the most vectors a command may leave (tests lower it)
+
   int vector_count() const { return static_cast<int>(store.vectors.size()); }
   int connection_count() const { return static_cast<int>(store.connections.size()); }
 };
@@ -113,6 +115,10 @@ struct Workspace {
 // component indices, the polyhedra/import/diffraction/print file names and
 // the remembered paper colour. Draws nothing (the shell redraws the paper box).
 void ResetWorkspace(Workspace& ws);
+
+// A reset copy of ws for a command that replaces the picture: the vector
+// lists, screen cache and radius table are not copied (they would be dropped).
+Workspace ResetCopy(Workspace& ws);
 
 // The 16 colour names, indexed by colour number.
 extern const char* const kColourNames[16];

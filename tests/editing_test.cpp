@@ -176,13 +176,15 @@ TEST(Editing, AddVectorKeepsEveryComponentInFull) {
 }
 
 TEST(Editing, RebuildsBeyondTheLimitAreRefusedUnchanged) {
-  Workspace ws = MakeWorkspace(3, std::vector<Triple>(kMaxVectorNumber, Triple{1, 2, 3}));
+  Workspace ws = MakeWorkspace(3, std::vector<Triple>(2000, Triple{1, 2, 3}));
+  ws.vector_limit = 2000;
   DeleteVectors(ws, 7, 7);
   EXPECT_EQ(AddVector(ws, {1, 1, 1}), "Too many vectors: at most 2000 !");
-  EXPECT_EQ(ws.vector_count(), kMaxVectorNumber);
+  EXPECT_EQ(ws.vector_count(), 2000);
   EXPECT_FALSE(ws.store.FindVector(7)->active);
 
   Workspace few = FiveVectors();
+  few.vector_limit = 2000;
   for (int hmax : {22, 1000000, 2147483647})  // 45² + 5 > 2000
     EXPECT_EQ(LinearCombination(few, hmax, {1, 0, 0}, {0, 1, 0}), "Too many vectors: at most 2000 !") << hmax;
   EXPECT_EQ(few.vector_count(), 5);

@@ -133,7 +133,7 @@ TEST_F(PolyhedraTest, RefusedFilesLeaveTheWorkspaceAlone) {
       {"t\n3 1\n0 0 0\n1 0 0\n", "p.phd: vertex 3 unreadable !"},
       {"t\n", "p.phd: numbers of vertices and faces missing !"},
       {"t\n-1 0\n", "p.phd: negative number of vertices or faces !"},
-      {"t\n2001 0\n", "p.phd: too many vertices (2001, at most 2000) !"},
+      {"t\n1000001 0\n", "p.phd: too many vertices (1000001, at most 1000000) !"},
   };
   Put("pyramid.phd", kPyramid);
   ASSERT_EQ(ReadPolyhedron(ws_, "pyramid.phd", nullptr), "");

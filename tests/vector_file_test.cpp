@@ -285,8 +285,8 @@ TEST_F(VectorFileTest, RefusedFilesLeaveTheWorkspaceAlone) {
       {"[dimension]\r\n6\r\n[lattice parameters]\r\n5 5\r\n[internal(1)/external(2) space]\r\n1\r\n"
        "[operatorfile]\r\nx.opr\r\n[transformation matrix]\r\n0\r\n",
        "bad.vec: section [lattice matrix ...] missing !"},
-      {crystal_head + "[number of vectors]\r\n2001\r\n[number of connections]\r\n0\r\n",
-       "bad.vec: too many vectors (2001, at most 2000) !"},
+      {crystal_head + "[number of vectors]\r\n1000001\r\n[number of connections]\r\n0\r\n",
+       "bad.vec: too many vectors (1000001, at most 1000000) !"},
       {crystal_head + "[number of vectors]\r\n-1\r\n", "bad.vec: negative number of vectors !"},
       {crystal_head + "[number of vectors]\r\n3\r\n[number of connections]\r\n0\r\n"
                       "[vectors]\r\n1 0 0 15\r\n0 1 0 15\r\n[connections]\r\n",

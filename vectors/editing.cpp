@@ -35,8 +35,8 @@ int Dimension(const Workspace& ws) {
 
 int DefaultColour(const Workspace& ws) { return ContrastColour(ws.settings.paper_colour); }
 
-std::string TooManyVectors() {
-  return "Too many vectors: at most " + std::to_string(kMaxVectorNumber) + " !";
+std::string TooManyVectors(const Workspace& ws) {
+  return "Too many vectors: at most " + std::to_string(ws.vector_limit) + " !";
 }
 
 // Every present vector, numbers 1 up to the count, deleted or not, as work
@@ -133,7 +133,7 @@ Components ParseVector(std::string_view text, int dimension) {
 }
 
 std::string AddVector(Workspace& ws, const Components& s) {
-  if (ws.vector_count() + 1 > kMaxVectorNumber) return TooManyVectors();
+  if (ws.vector_count() + 1 > ws.vector_limit) return TooManyVectors(ws);
   return RebuildVectors(ws, PresentVectorLines(ws) + NewVectorLine(ws, s));
 }
 
@@ -183,9 +183,9 @@ std::string LinearCombination(Workspace& ws, int hmax, const Components& u, cons
     ws.picture_up_to_date = false;
     return "";
   }
-  if (hmax > kMaxVectorNumber) return TooManyVectors();
+  if (hmax > ws.vector_limit) return TooManyVectors(ws);
   const int64_t side = 2 * int64_t{hmax} + 1;
-  if (ws.vector_count() + side * side > kMaxVectorNumber) return TooManyVectors();
+  if (ws.vector_count() + side * side > ws.vector_limit) return TooManyVectors(ws);
 
   const int d = Dimension(ws);
   std::string lines = PresentVectorLines(ws);

@@ -11,7 +11,9 @@ namespace orv {
 
 using Real = double;
 
-constexpr int kMaxVectorNumber = 2000;  // the viewer's screen cache holds numbers 1 to 2000
+// The most vectors (and reflections) a picture holds. A command that would go
+// beyond it is refused before anything changes. About 150 bytes a vector.
+constexpr int kMaxVectorNumber = 1000000;
 
 struct VectorNode {
   int number = 0;
