@@ -17,6 +17,7 @@ constexpr int kBandBottom[3] = {160, 320, 479};
 constexpr int kShownNameLength = 15;           // a column is 150 pixels wide
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEscape = 27;
+constexpr int kScanUp = 72, kScanPageUp = 73, kScanDown = 80, kScanPageDown = 81;
 
 // Puts the caller's viewport back when the work is done.
 class KeepViewport {
@@ -47,11 +48,14 @@ void WriteName(Ui& ui, const std::vector<std::string>& names, int index, int col
 
 }  // namespace
 
-void DrawChoices(Ui& ui, const std::vector<std::string>& names, int rows) {
+void DrawChoices(Ui& ui, const std::vector<std::string>& names, int rows, int total, int first) {
   HiddenCursor hide(ui);
   const int count = static_cast<int>(names.size());
+  if (total < 0) total = count;
   Panel(ui, 25, 45, 590, 12 * rows + 25, 14);
-  ShadowText(ui, 50, 52, 14, IntToText(count) + "files");
+  ShadowText(ui, 50, 52, 14, IntToText(total) + "files");
+  if (total > kMaxListedFiles)
+    ShadowText(ui, 250, 52, 7, IntToText(first) + "to " + IntToText(first + count - 1) + "  PgUp/PgDn: more");
   for (int column = 1; column <= 4; ++column)
     for (int row = 1; row <= rows; ++row) {
       int index = (column - 1) * rows + row;
@@ -83,14 +87,13 @@ void DiscardScreen(SavedScreen& saved) {
 std::vector<std::string> ListChoices(std::string_view mask) {
   std::vector<std::string> names = ListFiles(mask);
   std::stable_sort(names.begin(), names.end(), LessIgnoringCase);
-  if (names.size() > kMaxListedFiles) names.resize(kMaxListedFiles);
   return names;
 }
 
 int ListRows(int count) { return Nearest(count / 4.0) + 1; }
 
 bool PickFromList(Ui& ui, const std::vector<std::string>& names, int rows, std::string& name,
-                  int max_length) {
+                  int max_length, int* page_step) {
   const int count = static_cast<int>(names.size());
   int previous_index = 1, previous_column = 1, previous_row = 1;
   int index = 0;
@@ -102,7 +105,13 @@ bool PickFromList(Ui& ui, const std::vector<std::string>& names, int rows, std::
     while (!ended && KeyWaiting(ui)) {
       int key = ReadKeyByte(ui);
       if (key == 0) {
-        ReadKeyByte(ui);  // the scan code of an extended key: not ours
+        const int scan = ReadKeyByte(ui);
+        const int step = (scan == kScanDown || scan == kScanPageDown) ? 1
+                         : (scan == kScanUp || scan == kScanPageUp) ? -1 : 0;
+        if (page_step != nullptr && step != 0) {
+          *page_step = step;
+          return false;
+        }
       } else if (key == kKeyEnter) {
         ended = true;
       } else if (key == kKeyEscape) {
@@ -129,18 +138,29 @@ bool PickFromList(Ui& ui, const std::vector<std::string>& names, int rows, std::
 }
 
 bool ChooseFile(Ui& ui, std::string_view mask, std::string& name, int max_length) {
-  std::vector<std::string> names = ListChoices(mask);
-  const int rows = ListRows(static_cast<int>(names.size()));
+  const std::vector<std::string> all = ListChoices(mask);
+  const int total = static_cast<int>(all.size());
+  const int pages = std::max(1, (total + kMaxListedFiles - 1) / kMaxListedFiles);
   KeepViewport keep(ui.g);
   UseWorkArea(ui);
   SavedScreen saved = SaveScreen(ui);
-  ui.machine.MouseHide();
-  DrawChoices(ui, names, rows);
-  ui.machine.Say("choose", IntToText(static_cast<int>(names.size())) + "files");
-  ConfineMouse(ui, 40, 600, 97, 10 * rows + 89);
-  ui.machine.MouseShow();
-  Pause(ui);
-  bool picked = PickFromList(ui, names, rows, name, max_length);
+  ui.machine.Say("choose", IntToText(total) + "files");
+  bool picked = false;
+  for (int page = 0, step = 0;; page = std::clamp(page + step, 0, pages - 1)) {
+    const int first = page * kMaxListedFiles;
+    const std::vector<std::string> names(all.begin() + first, all.begin() + std::min(total, first + kMaxListedFiles));
+    const int rows = ListRows(static_cast<int>(names.size()));
+    ui.machine.MouseHide();
+    if (step != 0) RestoreScreen(ui, saved);  // the next page's window may be smaller
+    DrawChoices(ui, names, rows, total, first + 1);
+    if (pages > 1) ui.machine.Say("choose", "page " + std::to_string(page + 1) + " of " + std::to_string(pages));
+    ConfineMouse(ui, 40, 600, 97, 10 * rows + 89);
+    ui.machine.MouseShow();
+    Pause(ui);
+    step = 0;
+    picked = PickFromList(ui, names, rows, name, max_length, pages > 1 ? &step : nullptr);
+    if (step == 0) break;
+  }
   FreeMouse(ui);
   RestoreScreen(ui, saved);
   DiscardScreen(saved);

@@ -13,7 +13,7 @@
 
 namespace orv {
 
-constexpr int kMaxListedFiles = 99;  // names beyond these are not listed
+constexpr int kMaxListedFiles = 99;  // names on one page; PgDn/PgUp (or the arrow keys) page through more
 
 // The work area in three bands: rows 0–160, 161–320 and 321–479.
 struct SavedScreen {
@@ -24,20 +24,24 @@ SavedScreen SaveScreen(Ui& ui);                        // copies the three bands
 void RestoreScreen(Ui& ui, const SavedScreen& saved);  // puts them back in copy mode
 void DiscardScreen(SavedScreen& saved);                // frees the copies
 
-// Names matching mask ("VECTOR\*.vec", any letter case), alphabetical, at most 99.
+// Names matching mask ("VECTOR\*.vec", any letter case), alphabetical, all of them.
 std::vector<std::string> ListChoices(std::string_view mask);
 int ListRows(int count);  // rows of the window: nearest(count / 4) + 1, a half to even
 
 // The window, its title and the names in rows × 4 columns (none highlighted), in the viewport.
-void DrawChoices(Ui& ui, const std::vector<std::string>& names, int rows);
+// With more names than one page, the title counts all `total` and tells which
+// ones (from `first`) are shown and how to page.
+void DrawChoices(Ui& ui, const std::vector<std::string>& names, int rows, int total = -1, int first = 1);
 
 // The pointing loop over names shown in rows × 4 columns in the current viewport:
 // true with name set (cut to max_length) when a button or Enter ends it over a
-// name; false, name unchanged, otherwise or on Escape.
+// name; false, name unchanged, otherwise or on Escape. With page_step given,
+// PgDn or Down ends it with +1 there, PgUp or Up with −1 (and false).
 bool PickFromList(Ui& ui, const std::vector<std::string>& names, int rows, std::string& name,
-                  int max_length);
+                  int max_length, int* page_step = nullptr);
 
-// The whole selection: list, window, pick, screen put back. Same result as PickFromList.
+// The whole selection: list, window (one page of 99 names at a time), pick,
+// screen put back. Same result as PickFromList.
 bool ChooseFile(Ui& ui, std::string_view mask, std::string& name, int max_length);
 
 }  // namespace orv

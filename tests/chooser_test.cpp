@@ -115,12 +115,23 @@ TEST_F(ChooserTest, ListsMatchingFilesAlphabeticallyInAnyLetterCase) {
   EXPECT_TRUE(ListChoices("POLY\\*.phd").empty());  // no such folder
 }
 
-TEST_F(ChooserTest, ListsAtMostNinetyNineNames) {
+TEST_F(ChooserTest, PagesOfNinetyNineNamesReachEveryFile) {
   MakeNumberedFiles(99);
   MakeFiles({"Z1.VEC", "Z2.VEC"});
-  std::vector<std::string> names = ListChoices("VECTOR\\*.vec");
-  ASSERT_EQ(names.size(), 99u);
-  EXPECT_EQ(names.back(), "F99.VEC");
+  ASSERT_EQ(ListChoices("VECTOR\\*.vec").size(), 101u);
+  struct Case { std::string keys, picked; } cases[] = {
+      {"", "F01.VEC"},                      // the first page
+      {"key {PgDn}\n", "Z1.VEC"},           // the second page starts with name 100
+      {"key {Down}\nkey {Down}\n", "Z1.VEC"},  // no page after the last
+      {"key {PgDn}\nkey {Up}\n", "F01.VEC"},
+  };
+  for (const Case& c : cases) {
+    Start(c.keys + ClickOn(1, 1));
+    std::string name = "old.vec";
+    EXPECT_TRUE(ChooseFile(*ui_, "VECTOR\\*.vec", name, 12)) << c.keys;
+    EXPECT_EQ(name, c.picked) << c.keys;
+    EXPECT_NE(Transcript().find("choose: 101 files\nchoose: page 1 of 2\n"), std::string::npos) << Transcript();
+  }
 }
 
 TEST_F(ChooserTest, NamesFillFourColumnsColumnByColumn) {
