@@ -171,48 +171,62 @@ inline void GraphicsDevice::Plot(int x, int y, int colour) {
 
 // ---- lines and rectangles -------------------------------------------------
 
+namespace {
+
+// Bresenham straight into the framebuffer for a line wholly inside the clip
+// rectangle: the same pixels as the plotting loop. Each step moves one pixel
+// along the longer axis (2·err never falls outside [dy, dx] on that side), so
+// only the shorter axis needs a test. A dashed line restarts its pattern at
+// the first pixel, as the plotting loop does.
+template <bool kDashed>
+void InsideLine(uint8_t* p, int dx, int dy, int sx, ptrdiff_t step_y, uint8_t c) {
+  int err = dx + dy;
+  auto put = [&](unsigned k) {
+    if (!kDashed || (kDashPattern >> (15 - k % 16)) & 1) *p = c;
+  };
+  if (dx >= -dy) {
+    for (unsigned k = 0;; ++k) {
+      put(k);
+      if (k == unsigned(dx)) break;
+      const int e2 = 2 * err;
+      err += dy;
+      p += sx;
+      if (e2 <= dx) {
+        err += dx;
+        p += step_y;
+      }
+    }
+  } else {
+    for (unsigned k = 0;; ++k) {
+      put(k);
+      if (k == unsigned(-dy)) break;
+      const int e2 = 2 * err;
+      err += dx;
+      p += step_y;
+      if (e2 >= dy) {
+        err += dy;
+        p += sx;
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void GraphicsDevice::ThinLine(int x1, int y1, int x2, int y2) {
   const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   const bool dashed = line_style_ == LineStyle::Dashed;
-  int err = dx + dy;
   const int ax = x1 + vp_.x1, ay = y1 + vp_.y1, bx = x2 + vp_.x1, by = y2 + vp_.y1;
-  if (!dashed && std::min(ax, bx) >= clip_.x1 && std::max(ax, bx) <= clip_.x2 && std::min(ay, by) >= clip_.y1 &&
+  if (std::min(ax, bx) >= clip_.x1 && std::max(ax, bx) <= clip_.x2 && std::min(ay, by) >= clip_.y1 &&
       std::max(ay, by) <= clip_.y2) {
-    // The whole line is inside: the same steps straight into the framebuffer.
-    // Each step moves one pixel along the longer axis, so there are max(dx, −dy) steps.
-    // Along the longer axis every step moves (2·err never falls outside
-    // [dy, dx] on that side), so only the shorter axis needs a test.
     uint8_t* p = &fb_[size_t(ay) * kScreenWidth + ax];
     const ptrdiff_t step_y = sy * ptrdiff_t(kScreenWidth);
-    const uint8_t c = uint8_t(colour_);
-    if (dx >= -dy) {
-      for (int n = dx;; --n) {
-        *p = c;
-        if (n == 0) break;
-        const int e2 = 2 * err;
-        err += dy;
-        p += sx;
-        if (e2 <= dx) {
-          err += dx;
-          p += step_y;
-        }
-      }
-    } else {
-      for (int n = -dy;; --n) {
-        *p = c;
-        if (n == 0) break;
-        const int e2 = 2 * err;
-        err += dx;
-        p += step_y;
-        if (e2 >= dy) {
-          err += dy;
-          p += sx;
-        }
-      }
-    }
+    if (dashed) InsideLine<true>(p, dx, dy, sx, step_y, uint8_t(colour_));
+    else InsideLine<false>(p, dx, dy, sx, step_y, uint8_t(colour_));
     return;
   }
+  int err = dx + dy;
   for (unsigned k = 0;; ++k) {
     if (!dashed || (kDashPattern >> (15 - k % 16)) & 1) Plot(x1, y1, colour_);
     if (x1 == x2 && y1 == y2) break;

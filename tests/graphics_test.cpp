@@ -620,18 +620,28 @@ std::vector<std::pair<int, int>> ReferenceLine(int x1, int y1, int x2, int y2) {
 }
 
 TEST(GraphicsFastLines, MatchTheReferenceInEveryDirection) {
-  for (int tx = -13; tx <= 13; ++tx)
-    for (int ty = -13; ty <= 13; ++ty) {
-      GraphicsDevice g;
-      g.SetColour(9);
-      g.Line(40, 40, 40 + tx, 40 + ty);
-      int drawn = 0;
-      for (int y = 0; y < 90; ++y)
-        for (int x = 0; x < 90; ++x) drawn += g.GetPixel(x, y) == 9;
-      std::vector<std::pair<int, int>> want = ReferenceLine(40, 40, 40 + tx, 40 + ty);
-      EXPECT_EQ(drawn, static_cast<int>(want.size())) << "to (" << tx << ", " << ty << ")";
-      for (auto [x, y] : want) EXPECT_EQ(g.GetPixel(x, y), 9) << "to (" << tx << ", " << ty << ") at " << x << "," << y;
-    }
+  for (LineStyle style : {LineStyle::Solid, LineStyle::Dashed})
+    for (int tx = -13; tx <= 13; ++tx)
+      for (int ty = -13; ty <= 13; ++ty) {
+        GraphicsDevice g;
+        g.SetColour(9);
+        g.SetLineStyle(style, 1);
+        g.Line(40, 40, 40 + tx, 40 + ty);
+        int drawn = 0;
+        for (int y = 0; y < 90; ++y)
+          for (int x = 0; x < 90; ++x) drawn += g.GetPixel(x, y) == 9;
+        std::vector<std::pair<int, int>> want = ReferenceLine(40, 40, 40 + tx, 40 + ty);
+        if (style == LineStyle::Dashed) {  // five on, three off, from the first end
+          std::vector<std::pair<int, int>> dashes;
+          for (size_t k = 0; k < want.size(); ++k)
+            if (k % 8 < 5) dashes.push_back(want[k]);
+          want = dashes;
+        }
+        const std::string where = (style == LineStyle::Dashed ? "dashed" : "solid") + std::string(" to (") +
+                                  std::to_string(tx) + ", " + std::to_string(ty) + ")";
+        EXPECT_EQ(drawn, static_cast<int>(want.size())) << where;
+        for (auto [x, y] : want) EXPECT_EQ(g.GetPixel(x, y), 9) << where << " at " << x << "," << y;
+      }
 }
 
 }  // namespace
