@@ -185,6 +185,9 @@ Real EvaluateSymbolicEntry(std::string entry, int angle_code, Real ratio_a, Real
 
 // A refusal leaves the table as it was: the record is read into a copy.
 // A numeric record never uses θ, so its angle code is not checked.
+// A word of the table as a message quotes it: at most 20 characters.
+static std::string Shown(const std::string& word) { return word.size() > 20 ? word.substr(0, 20) + "..." : word; }
+
 std::string ReadMatrixRecord(std::istream& in, int number, Real a, Real c, MatrixTable& table) {
   TableText text(in);
   const std::string key = "#" + std::to_string(number) + " ";
@@ -202,7 +205,7 @@ std::string ReadMatrixRecord(std::istream& in, int number, Real a, Real c, Matri
   next.angle_code = IntOfText(code_word);
   next.scale = ScaleFactorOf(text.RestOfLine());
   const int n = next.dimension;
-  if (n < 3 || n > 6) return RecordMessage(number, "has dimension " + dimension_word + ", not 3 to 6 !");
+  if (n < 3 || n > 6) return RecordMessage(number, "has dimension " + Shown(dimension_word) + ", not 3 to 6 !");
 
   if (!next.symbolic) {
     // Free format: line ends separate numbers, the rest of a row line is ignored.
@@ -219,7 +222,7 @@ std::string ReadMatrixRecord(std::istream& in, int number, Real a, Real c, Matri
   }
 
   if (!IsAngleCode(next.angle_code))
-    return RecordMessage(number, "has the unknown angle code " + code_word + " !");
+    return RecordMessage(number, "has the unknown angle code " + Shown(code_word) + " !");
   if (n == 5) {
     next.ratio_a = a;
     next.ratio_c = c;
