@@ -50,7 +50,10 @@ ProgramRun RunProgram(const std::string& name, const std::vector<std::string>& s
     for (const std::string& line : script) out << line << "\n";
   }
   std::string command = "cd '" + run.dir + "' && ";
-  if (window) command += "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' ";
+  // In a sanitized build the X libraries SDL loads and unloads again leave
+  // allocations behind that LeakSanitizer can no longer name; the headless
+  // runs check the program's own memory.
+  if (window) command += "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' ";
   command += std::string("'") + ORVANTA_BINARY + "'" + (window ? "" : " --headless") +
              " --workdir work --script script.txt --transcript transcript.txt " + extra_args +
              " 2> errors.txt";

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/png.h"
 #include "tests/harness.h"
@@ -129,6 +130,36 @@ TEST(Harness, WindowShowsTheSamePicture) {
   std::string error;
   ASSERT_TRUE(ReadPng(kGolden, golden.rgb, golden.width, golden.height, &error)) << error;
   EXPECT_EQ(FirstDifference(shot, golden), "");
+}
+
+}  // namespace
+}  // namespace orv::harness
+
+namespace orv::harness {
+namespace {
+
+// A whole session through the SDL back end under Xvfb: open a sample, rotate,
+// stop, print, quit. The picture after opening matches the headless run
+// pixel for pixel; both turned the picture and printed the page. (How far it
+// turns depends on the display's frame rate, so the turned pictures differ.)
+TEST(Harness, WindowSessionMatchesTheHeadlessOne) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  std::vector<std::string> script = MenuItem(1);
+  script.insert(script.end(), {PickName(3, 5), "click 10 300", "wait 300", "shot opened.png",  // hex_cell.vec
+                               "key 1", "wait 500", "key  ", "wait 300", "shot stopped.png",
+                               "click 30 78", "click 150 71", "click 30 59"});
+  ProgramRun window = RunProgram("window-session", script, true);
+  ProgramRun headless = RunProgram("headless-session", script);
+  ASSERT_EQ(window.exit_code, 0) << window.errors;
+  ASSERT_EQ(headless.exit_code, 0) << headless.errors;
+  EXPECT_EQ(FirstDifference(LoadShot(window, "opened.png"), LoadShot(headless, "opened.png")), "");
+  for (const ProgramRun* run : {&window, &headless}) {
+    EXPECT_NE(run->transcript.find("note: Done !"), std::string::npos) << run->transcript;
+    Screen stopped = LoadShot(*run, "stopped.png");
+    EXPECT_NE(FirstDifference(stopped, LoadShot(*run, "opened.png"), 69, 57, 583, 444), "") << "turned";
+    std::ifstream page(run->workdir + "/PS/VECTOR.PS");
+    EXPECT_TRUE(page.good());
+  }
 }
 
 }  // namespace
