@@ -1,12 +1,16 @@
-// Vector files and the duplicate merge at a size far beyond the present cap
-// (targets: a 100 000-vector, 100 000-connection file read in under 150 ms;
-// 100 000 vectors merged in under 100 ms).
+// Vector files and the duplicate merge (targets: a 100 000-vector,
+// 100 000-connection file opened in under 150 ms and saved in under 150 ms;
+// 100 000 vectors merged in under 100 ms). The merge also runs against the
+// pairwise merge of the tests on the same data.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,25 +42,26 @@ std::vector<VectorEntry> GridVectors(int count, int dimension) {
   return v;
 }
 
-// A working folder holding VECTOR\big.vec with `count` vectors and connections.
-class BigFile {
+// An aluminium-sized cubic cell holding `count` grid vectors and as many connections.
+void FillPicture(Workspace& ws, int count) {
+  ResetWorkspace(ws);
+  ws.settings.a = ws.settings.b = ws.settings.c = 4.05;
+  ws.store.BuildVectorList(GridVectors(count, 3), 3);
+  std::vector<ConnectionNode> connections(count);
+  for (int i = 0; i < count; ++i) connections[i] = {i + 1, (i * 7919) % count + 1, i % 16};
+  ws.store.BuildConnectionList(connections);
+}
+
+// A fresh temporary folder as the current directory while it lives.
+class WorkingFolder {
  public:
-  explicit BigFile(int count) : old_cwd_(fs::current_path()) {
+  WorkingFolder() : old_cwd_(fs::current_path()) {
     char pattern[] = "/tmp/orvanta_files_bench_XXXXXX";
     if (!mkdtemp(pattern)) std::abort();
     dir_ = pattern;
     fs::current_path(dir_);
-    fs::create_directory("VECTOR");
-    Workspace ws;
-    ResetWorkspace(ws);
-    ws.settings.a = ws.settings.b = ws.settings.c = 4.05;
-    ws.store.BuildVectorList(GridVectors(count, 3), 3);
-    std::vector<ConnectionNode> connections(count);
-    for (int i = 0; i < count; ++i) connections[i] = {i + 1, (i * 7919) % count + 1, i % 16};
-    ws.store.BuildConnectionList(connections);
-    std::ofstream("VECTOR/big.vec", std::ios::binary) << VectorFileText(ws);
   }
-  ~BigFile() {
+  ~WorkingFolder() {
     fs::current_path(old_cwd_);
     fs::remove_all(dir_);
   }
@@ -66,29 +71,51 @@ class BigFile {
   std::string dir_;
 };
 
+// The whole "Open File" after the choice: the file read from disk into a
+// fresh Workspace, the lattice set up and the vectors projected.
 void BM_ReadVectorFile(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  BigFile file(count);
-  Workspace ws;
-  ResetWorkspace(ws);
+  WorkingFolder folder;
+  {
+    auto ws = std::make_unique<Workspace>();
+    FillPicture(*ws, count);
+    ws->save_as_name = "big.vec";
+    if (!WriteVectorFile(*ws).empty()) state.SkipWithError("cannot write the file");
+  }
   for (auto _ : state) {
-    std::string error = ReadVectorFile(ws, "big.vec", count);
+    auto ws = std::make_unique<Workspace>();
+    ResetWorkspace(*ws);
+    std::string error = ReadVectorFile(*ws, "big.vec", count);
     if (!error.empty()) state.SkipWithError(error.c_str());
-    benchmark::DoNotOptimize(ws.store.vectors.data());
+    benchmark::DoNotOptimize(ws->store.vectors.data());
+    state.PauseTiming();
+    ws.reset();
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_ReadVectorFile)->Arg(2000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// "Save File": the text made and written aside, then renamed over the old file.
+void BM_WriteVectorFile(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  WorkingFolder folder;
+  auto ws = std::make_unique<Workspace>();
+  FillPicture(*ws, count);
+  for (auto _ : state) {
+    ws->save_as_name = "big.vec";
+    std::string error = WriteVectorFile(*ws);
+    if (!error.empty()) state.SkipWithError(error.c_str());
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_WriteVectorFile)->Arg(2000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_VectorFileText(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  Workspace ws;
-  ResetWorkspace(ws);
-  ws.store.BuildVectorList(GridVectors(count, 3), 3);
-  std::vector<ConnectionNode> connections(count);
-  for (int i = 0; i < count; ++i) connections[i] = {i + 1, (i * 7919) % count + 1, i % 16};
-  ws.store.BuildConnectionList(connections);
-  for (auto _ : state) benchmark::DoNotOptimize(VectorFileText(ws));
+  auto ws = std::make_unique<Workspace>();
+  FillPicture(*ws, count);
+  for (auto _ : state) benchmark::DoNotOptimize(VectorFileText(*ws));
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_VectorFileText)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -108,6 +135,66 @@ void BM_MergeDuplicates(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_MergeDuplicates)->Args({100000, 3})->Args({100000, 6})->Unit(benchmark::kMillisecond);
+
+// ---- against the pairwise merge ----
+
+double SecondsOf(const auto& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The quadratic merge as the tests have it: each candidate against every line kept so far.
+std::vector<VectorEntry> PairwiseMerge(const std::vector<VectorEntry>& in, int dimension) {
+  std::vector<VectorEntry> kept;
+  for (const VectorEntry& e : in) {
+    bool duplicate = false;
+    for (const VectorEntry& k : kept) {
+      bool same = true;
+      for (int i = 0; i < dimension; ++i) same = same && std::fabs(e.c[i] - k.c[i]) <= 0.01;
+      duplicate = duplicate || same;
+    }
+    if (!duplicate) kept.push_back(e);
+  }
+  return kept;
+}
+
+bool SameEntries(const std::vector<VectorEntry>& a, const std::vector<VectorEntry>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t n = 0; n < a.size(); ++n) {
+    if (a[n].colour != b[n].colour) return false;
+    for (int k = 0; k < 6; ++k)
+      if (a[n].c[k] != b[n].c[k]) return false;
+  }
+  return true;
+}
+
+// Time of MergeDuplicates; counters["speedup"] is the pairwise merge's time
+// over it, on the same input (which both must merge alike).
+void BM_MergeDuplicatesVsPairwise(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const int dimension = static_cast<int>(state.range(1));
+  const std::vector<VectorEntry> input = GridVectors(count, dimension);
+  std::vector<VectorEntry> fast;
+  double fast_seconds = 0;
+  for (auto _ : state) {
+    fast = input;
+    const double seconds = SecondsOf([&] { MergeDuplicates(fast, dimension); });
+    state.SetIterationTime(seconds);
+    fast_seconds += seconds;
+  }
+  std::vector<VectorEntry> slow;
+  const double slow_seconds = SecondsOf([&] { slow = PairwiseMerge(input, dimension); });
+  if (!SameEntries(fast, slow)) state.SkipWithError("MergeDuplicates differs from the pairwise merge");
+  state.counters["counterpart_s"] = slow_seconds;
+  state.counters["speedup"] = slow_seconds * static_cast<double>(state.iterations()) / fast_seconds;
+}
+BENCHMARK(BM_MergeDuplicatesVsPairwise)
+    ->Args({20000, 3})
+    ->Args({20000, 6})
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orv

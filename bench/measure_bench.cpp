@@ -1,7 +1,10 @@
-// "Shortest Connection" and "Vertex Tiling" far beyond the present cap
-// (targets: 100 000 vectors in under 300 ms each).
+// "Shortest Connection" and "Vertex Tiling" (targets: 100 000 vectors in
+// under 300 ms each), and their grid searches against the exhaustive walks
+// of the tests on the same picture.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -33,6 +36,9 @@ std::unique_ptr<Workspace> LatticeWorkspace(int count, Real jitter) {
   return ws;
 }
 
+// The tolerance that picks the lattice edges out of a picture with the given jitter.
+Real EdgeTolerance(Real jitter) { return 0.0007 + 2 * jitter; }
+
 void BM_ShowShortest(benchmark::State& state) {
   auto ws = LatticeWorkspace(static_cast<int>(state.range(0)), state.range(1) / 1000.0);
   for (auto _ : state) benchmark::DoNotOptimize(ShowShortest(*ws));
@@ -41,14 +47,98 @@ BENCHMARK(BM_ShowShortest)->Args({100000, 0})->Args({100000, 100})->Args({2000, 
 
 // The edges of the lattice: three new connections a vector.
 void BM_VertexTiling(benchmark::State& state) {
-  auto ws = LatticeWorkspace(static_cast<int>(state.range(0)), state.range(1) / 1000.0);
+  const Real jitter = state.range(1) / 1000.0;
+  auto ws = LatticeWorkspace(static_cast<int>(state.range(0)), jitter);
   for (auto _ : state) {
     ws->store.ClearConnections();
-    benchmark::DoNotOptimize(VertexTiling(*ws, 1, 2, 0.0007 + 2 * state.range(1) / 1000.0, "14"));
+    benchmark::DoNotOptimize(VertexTiling(*ws, 1, 2, EdgeTolerance(jitter), "14"));
   }
   state.counters["connections"] = ws->connection_count();
 }
 BENCHMARK(BM_VertexTiling)->Args({100000, 0})->Args({100000, 100})->Args({2000, 100})->Unit(benchmark::kMillisecond);
+
+// ---- against the exhaustive walks ----
+
+double SecondsOf(const auto& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Every pair (i, j < i) in the order the commands define: i from the highest
+// number down, j in list order; `visit` gets the vectors and their distance.
+template <class Visit>
+void WalkPairs(const VectorStore& store, int count, const Visit& visit) {
+  for (int i = count; i >= 2; --i) {
+    const VectorNode* p = nullptr;
+    for (const VectorNode& node : store.vectors) {
+      if (node.number == i) p = &node;
+      else if (p && node.number < i) visit(*p, node, PointDistance(p->x, p->y, p->z, node.x, node.y, node.z));
+    }
+  }
+}
+
+// ShowShortest's time; counters["speedup"] is the walk's time over it.
+void BM_ShowShortestVsWalk(benchmark::State& state) {
+  auto ws = LatticeWorkspace(static_cast<int>(state.range(0)), state.range(1) / 1000.0);
+  const int count = ws->vector_count();
+  double fast_seconds = 0;
+  for (auto _ : state) {
+    const double seconds = SecondsOf([&] { benchmark::DoNotOptimize(ShowShortest(*ws)); });
+    state.SetIterationTime(seconds);
+    fast_seconds += seconds;
+  }
+  VectorPair want;
+  Real min = 111111.0;
+  const double slow_seconds = SecondsOf([&] {
+    WalkPairs(ws->store, count, [&](const VectorNode& p, const VectorNode& q, Real d) {
+      if (min > d) {
+        want = {p.number, q.number};
+        min = d;
+      }
+    });
+  });
+  VectorPair got;
+  Real d = 0;
+  if (!ClosestPair(ws->store, count, got, d) || got.i != want.i || got.j != want.j || d != min)
+    state.SkipWithError("the grid search differs from the walk");
+  state.counters["counterpart_s"] = slow_seconds;
+  state.counters["speedup"] = slow_seconds * static_cast<double>(state.iterations()) / fast_seconds;
+}
+BENCHMARK(BM_ShowShortestVsWalk)->Args({12000, 100})->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// VertexTiling's time; counters["speedup"] is the walk's time over it.
+void BM_VertexTilingVsWalk(benchmark::State& state) {
+  const Real jitter = state.range(1) / 1000.0, tolerance = EdgeTolerance(jitter);
+  auto ws = LatticeWorkspace(static_cast<int>(state.range(0)), jitter);
+  const int count = ws->vector_count();
+  double fast_seconds = 0;
+  for (auto _ : state) {
+    ws->store.ClearConnections();
+    const double seconds = SecondsOf([&] { benchmark::DoNotOptimize(VertexTiling(*ws, 1, 2, tolerance, "14")); });
+    state.SetIterationTime(seconds);
+    fast_seconds += seconds;
+  }
+  const VectorNode &a = *ws->store.FindVector(1), &b = *ws->store.FindVector(2);
+  const Real d0 = PointDistance(a.x, a.y, a.z, b.x, b.y, b.z);
+  std::vector<ConnectionNode> walk;
+  const double slow_seconds = SecondsOf([&] {
+    WalkPairs(ws->store, count, [&](const VectorNode& p, const VectorNode& q, Real d) {
+      if (tolerance >= std::fabs(d - d0)) walk.push_back({p.number, q.number, 14});
+    });
+  });
+  VectorStore expected;
+  expected.BuildConnectionList(walk);
+  bool same = expected.connections.size() == ws->store.connections.size();
+  for (std::size_t n = 0; same && n < walk.size(); ++n)
+    same = expected.connections[n].v1 == ws->store.connections[n].v1 &&
+           expected.connections[n].v2 == ws->store.connections[n].v2;
+  if (!same) state.SkipWithError("the grid search differs from the walk");
+  state.counters["connections"] = static_cast<double>(walk.size());
+  state.counters["counterpart_s"] = slow_seconds;
+  state.counters["speedup"] = slow_seconds * static_cast<double>(state.iterations()) / fast_seconds;
+}
+BENCHMARK(BM_VertexTilingVsWalk)->Args({12000, 100})->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orv

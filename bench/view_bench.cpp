@@ -1,9 +1,11 @@
-// One frame of the rotating picture: 2 000 vectors, 4 000 connections, numbers off
-// (targets: mono under 1 ms, stereo under 2 ms).
+// One frame of the rotating picture, numbers off: 2 000 vectors with 4 000
+// connections (targets: mono under 1 ms, stereo under 2 ms) and 100 000 with
+// 200 000 (mono under 25 ms). The points fill a cube that fits the drawing area.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -38,14 +40,16 @@ std::unique_ptr<Scene> MakeScene(int vectors, int connections) {
   ResetWorkspace(ws);
   for (int i = 0; i < 3; ++i) ws.settings.direct_basis[i][i] = 1.0;
   ws.settings.show_numbers = false;
-  // A block of lattice points 0.25 apart, and connections between neighbours
-  // along the rows and columns, as a crystal picture has them.
-  const int side = 13;
+  // A cubic block of lattice points 3.2 units wide (320 pixels at zoom 5), and
+  // connections between neighbours along the rows and columns, as a crystal
+  // picture has them.
+  const int side = static_cast<int>(std::ceil(std::cbrt(static_cast<double>(vectors))));
+  const double step = 3.2 / side, middle = (side - 1) / 2.0;
   std::vector<VectorEntry> entries(vectors);
   for (int n = 0; n < vectors; ++n) {
-    entries[n].c[0] = (n / (side * side) - 6) * 0.25;
-    entries[n].c[1] = (n % side - 6) * 0.25;
-    entries[n].c[2] = ((n / side) % side - 6) * 0.25;
+    entries[n].c[0] = (n / (side * side) - middle) * step;
+    entries[n].c[1] = (n % side - middle) * step;
+    entries[n].c[2] = ((n / side) % side - middle) * step;
     entries[n].colour = 1 + n % 15;
   }
   ws.store.BuildVectorList(entries, 3);
@@ -62,7 +66,7 @@ std::unique_ptr<Scene> MakeScene(int vectors, int connections) {
 }
 
 void Frame(benchmark::State& state, bool stereo) {
-  auto scene = MakeScene(2000, 4000);
+  auto scene = MakeScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   scene->ws.settings.stereo = stereo;
   for (auto _ : state) {
     Workspace& ws = scene->ws;
@@ -75,8 +79,8 @@ void Frame(benchmark::State& state, bool stereo) {
 
 void BM_MonoFrame(benchmark::State& state) { Frame(state, false); }
 void BM_StereoFrame(benchmark::State& state) { Frame(state, true); }
-BENCHMARK(BM_MonoFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StereoFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonoFrame)->Args({2000, 4000})->Args({100000, 200000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StereoFrame)->Args({2000, 4000})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orv

@@ -180,34 +180,20 @@ namespace {
 // the first pixel, as the plotting loop does.
 template <bool kDashed>
 void InsideLine(uint8_t* p, int dx, int dy, int sx, ptrdiff_t step_y, uint8_t c) {
+  // Along the longer axis `major` moves every step, `minor` when the error says so.
+  const bool x_major = dx >= -dy;
+  const ptrdiff_t major = x_major ? sx : step_y, minor = x_major ? step_y : sx;
+  const int steps = x_major ? dx : -dy;
+  // In the shorter axis' terms: err steps by `along` each pixel and by `across` on a side step.
+  const int along = x_major ? dy : dx, across = x_major ? dx : dy;
   int err = dx + dy;
-  auto put = [&](unsigned k) {
+  for (int k = 0;; ++k) {
     if (!kDashed || (kDashPattern >> (15 - k % 16)) & 1) *p = c;
-  };
-  if (dx >= -dy) {
-    for (unsigned k = 0;; ++k) {
-      put(k);
-      if (k == unsigned(dx)) break;
-      const int e2 = 2 * err;
-      err += dy;
-      p += sx;
-      if (e2 <= dx) {
-        err += dx;
-        p += step_y;
-      }
-    }
-  } else {
-    for (unsigned k = 0;; ++k) {
-      put(k);
-      if (k == unsigned(-dy)) break;
-      const int e2 = 2 * err;
-      err += dx;
-      p += step_y;
-      if (e2 >= dy) {
-        err += dy;
-        p += sx;
-      }
-    }
+    if (k == steps) break;
+    const int e2 = 2 * err;
+    const bool side = x_major ? e2 <= dx : e2 >= dy;
+    err += along + (side ? across : 0);
+    p += major + (side ? minor : 0);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "tests/harness.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,10 +27,28 @@ static std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
+// The folders of this process's runs go when its tests have passed; after a
+// failure they stay for a look at the shots and transcripts.
+class RunFolders : public ::testing::Environment {
+ public:
+  static std::vector<std::string>& List() {
+    static std::vector<std::string> list;
+    return list;
+  }
+  void TearDown() override {
+    if (::testing::UnitTest::GetInstance()->Failed()) return;
+    std::error_code ec;
+    for (const std::string& dir : List()) fs::remove_all(dir, ec);
+  }
+};
+[[maybe_unused]] static ::testing::Environment* const kRunFolders =
+    ::testing::AddGlobalTestEnvironment(new RunFolders);
+
 static std::string FreshDir(const std::string& name) {
   std::string dir = (fs::temp_directory_path() / ("orvanta-" + name + "-" + std::to_string(getpid()))).string();
   fs::remove_all(dir);
   fs::create_directories(dir);
+  RunFolders::List().push_back(dir);
   return dir;
 }
 

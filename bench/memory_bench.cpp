@@ -1,0 +1,146 @@
+// Resident memory with 1 000 000 vectors (target: under 400 MB). A vector
+// file of that size is written, then a new process (this binary again,
+// running only the child benchmark below) opens it into a fresh Workspace and
+// reports its own peak (VmHWM) and present (VmRSS) resident memory, so that
+// nothing the other benchmarks allocated counts. The child's open time is the
+// reported time.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/vector_file.h"
+#include "shell/workspace.h"
+
+extern char** environ;
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kChildFolder = "ORVANTA_BENCH_MEMORY_FOLDER";  // set for the child only
+constexpr const char* kFileName = "million.vec";
+constexpr const char* kResultName = "result.txt";
+
+// A field of /proc/self/status ("VmHWM", "VmRSS") in MB.
+double StatusMegabytes(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field + ":", 0) == 0) return std::atof(line.c_str() + field.size() + 1) / 1024.0;
+  return -1;
+}
+
+// VECTOR\million.vec: a cube of 100 × 100 × 100 points half a cell apart,
+// coloured in turn, and `connections` joins of each vector to the next.
+void WriteMillionVectorFile(int connections) {
+  constexpr int kSide = 100, kCount = kSide * kSide * kSide;
+  fs::create_directory("VECTOR");
+  std::string text =
+      "[dimension]\r\n3\r\n[lattice parameters]\r\n4.0500 4.0500 4.0500 90.0000 90.0000 90.0000\r\n"
+      "[spacegroup number]\r\n225\r\n[transformation matrix number in \"qmatrix.dat\"]\r\n0\r\n"
+      "[direct(1)/reciprocal(2) lattice]\r\n1\r\n[number of vectors]\r\n" +
+      std::to_string(kCount) + "\r\n[number of connections]\r\n" + std::to_string(connections) + "\r\n[vectors]\r\n";
+  char line[64];
+  for (int n = 0; n < kCount; ++n) {
+    const int x = n % kSide, y = n / kSide % kSide, z = n / (kSide * kSide);
+    const int length = std::snprintf(line, sizeof line, "%d.%s %d.%s %d.%s %d\r\n", x / 2, x % 2 ? "50" : "00",
+                                     y / 2, y % 2 ? "50" : "00", z / 2, z % 2 ? "50" : "00", 1 + n % 15);
+    text.append(line, length);
+  }
+  text += "[connections]\r\n";
+  for (int n = 0; n < connections; ++n)
+    text.append(line, std::snprintf(line, sizeof line, "%d %d 11\r\n", n % kCount + 1, (n + 1) % kCount + 1));
+  std::ofstream("VECTOR/" + std::string(kFileName), std::ios::binary) << text;
+}
+
+// The child: opens the file in the folder it is given and writes
+// "peak current before seconds" (MB, MB, MB, s) to the result file there.
+void BM_MillionVectorOpenChild(benchmark::State& state) {
+  fs::current_path(std::getenv(kChildFolder));
+  for (auto _ : state) {
+    const double before = StatusMegabytes("VmRSS");
+    auto ws = std::make_unique<Workspace>();
+    ResetWorkspace(*ws);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string error = ReadVectorFile(*ws, kFileName, kMaxVectorNumber);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::ofstream out(kResultName);
+    if (error.empty())
+      out << StatusMegabytes("VmHWM") << ' ' << StatusMegabytes("VmRSS") << ' ' << before << ' ' << seconds << '\n';
+    else
+      out << "error " << error << '\n';
+  }
+}
+[[maybe_unused]] const bool kChildRegistered =
+    std::getenv(kChildFolder) &&
+    benchmark::RegisterBenchmark("BM_MillionVectorOpenChild", BM_MillionVectorOpenChild)->Iterations(1);
+
+// Starts this binary as the child in `folder`, output discarded; true when it ran to the end.
+bool RunChild(const fs::path& folder) {
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const std::string filter = "--benchmark_filter=^BM_MillionVectorOpenChild/";
+  const std::string variable = std::string(kChildFolder) + "=" + folder.string();
+  std::vector<char*> argv = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  envp.push_back(const_cast<char*>(variable.c_str()));
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// 1 000 000 vectors with 0 or 1 000 000 connections. Counters: peak_MB and
+// current_MB of the child after the open, before_MB its resident memory
+// before it (the binary and the benchmark library).
+void BM_MillionVectorMemory(benchmark::State& state) {
+  const fs::path old_cwd = fs::current_path();
+  char pattern[] = "/tmp/orvanta_memory_bench_XXXXXX";
+  if (!mkdtemp(pattern)) std::abort();
+  const fs::path folder = pattern;
+  fs::current_path(folder);
+  WriteMillionVectorFile(static_cast<int>(state.range(0)));
+  fs::current_path(old_cwd);
+  for (auto _ : state) {
+    fs::remove(folder / kResultName);
+    std::ifstream result;
+    if (RunChild(folder)) result.open(folder / kResultName);
+    double peak = 0, current = 0, before = 0, seconds = 0;
+    if (!(result >> peak >> current >> before >> seconds)) {
+      state.SkipWithError("the child process did not open the file");
+      break;
+    }
+    state.SetIterationTime(seconds);
+    state.counters["peak_MB"] = peak;
+    state.counters["current_MB"] = current;
+    state.counters["before_MB"] = before;
+  }
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_MillionVectorMemory)
+    ->Arg(0)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orv
