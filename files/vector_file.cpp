@@ -36,6 +36,18 @@ constexpr Header kConnectionCount{"[number of connections]", "[number of connect
 constexpr Header kVectors{"[vectors]", "[vectors]"};
 constexpr Header kConnections{"[connections]", "[connections]"};
 
+constexpr const Header* kAllHeaders[] = {&kDimension, &kLatticeParameters, &kSpace, &kOperatorFile,
+                                         &kLatticeMatrix, &kSpaceGroup, &kTransformation, &kDirect,
+                                         &kVectorCount, &kConnectionCount, &kVectors, &kConnections};
+
+// An operator file name that holds a header would be found in its place
+// when the file is read again.
+bool HoldsHeader(std::string_view line) {
+  for (const Header* h : kAllHeaders)
+    if (line.find(h->search) != std::string_view::npos) return true;
+  return false;
+}
+
 constexpr std::string_view kLatticeMatrixHeader = "[lattice matrix number in \"qmatrix.dat\"]";
 constexpr std::string_view kTransformationHeader = "[transformation matrix number in \"qmatrix.dat\"]";
 constexpr std::size_t kLineLength = 255;
@@ -144,6 +156,7 @@ bool ReadDescription(SectionReader& file, int dimension, Settings& s) {
     std::optional<TextScanner> in = file.Open(kOperatorFile);
     if (!in) return false;
     s.operator_file = std::string(in->ReadLine().substr(0, kLineLength));
+    if (HoldsHeader(s.operator_file)) return file.Fail("no operator file name after [operatorfile]");
     if (!file.Int(kLatticeMatrix, s.lattice_matrix)) return false;
   } else {
     if (!file.Reals(kLatticeParameters, {&s.a, &s.b, &s.c, &s.alpha, &s.beta, &s.gamma}) ||
@@ -305,6 +318,8 @@ std::string WriteVectorFile(Workspace& ws) {
   ws.save_as_name = CompleteSaveAsName(ws.save_as_name);
   const std::string dos_name = "VECTOR\\" + ws.save_as_name;
   const std::string failed = "Cannot write " + dos_name + " !";
+  if (ws.settings.dimension > 3 && HoldsHeader(ws.settings.operator_file))
+    return "Operator file name " + ws.settings.operator_file.substr(0, 40) + " holds a section header: not saved !";
   if (!MakeFolder("VECTOR")) return failed;
 
   // Written aside and renamed over the old file, so a failed save keeps it.

@@ -361,6 +361,23 @@ TEST_F(VectorFileTest, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(ws_.save_as_name, "TEST.VEC");
 }
 
+// An operator file name holding a header would stand in for it when read
+// again: such a name is refused when read and when saved.
+TEST_F(VectorFileTest, AnOperatorFileNameThatHoldsAHeaderIsRefused) {
+  Put("VECTOR/TEST.VEC", "old contents");
+  ws_.settings.dimension = 6;
+  ws_.settings.operator_file = "[vectors] of mine";
+  ws_.save_as_name = "TEST";
+  EXPECT_EQ(WriteVectorFile(ws_), "Operator file name [vectors] of mine holds a section header: not saved !");
+  EXPECT_EQ(Get("VECTOR/TEST.VEC"), "old contents");
+  Workspace read;
+  ResetWorkspace(read);
+  EXPECT_EQ(ReadVectorText(read, "[dimension]\n6\n[lattice parameters]\n1 1\n[internal(1)/external(2) space]\n2\n"
+                                 "[operatorfile]\n[lattice matrix number in \"qmatrix.dat\"]\n13\n",
+                           "op.vec"),
+            "op.vec: no operator file name after [operatorfile] !");
+}
+
 TEST_F(VectorFileTest, ASaveIntoAReadOnlyFolderIsReported) {
   Put("VECTOR/TEST.VEC", "old contents");
   ws_.save_as_name = "TEST";
