@@ -174,26 +174,29 @@ inline void GraphicsDevice::Plot(int x, int y, int colour) {
 namespace {
 
 // Bresenham straight into the framebuffer for a line wholly inside the clip
-// rectangle: the same pixels as the plotting loop. Each step moves one pixel
-// along the longer axis (2·err never falls outside [dy, dx] on that side), so
-// only the shorter axis needs a test. A dashed line restarts its pattern at
+// rectangle: the same pixels as the plotting loop, without its chain of
+// error updates. Along the longer axis (n steps of `major`) pixel k has made
+//   floor((2·k·m + n) / (2·n))
+// steps along the shorter one (m = its length): that is where the error
+// term of the loop crosses its threshold, ties included. The quotient comes
+// from a multiplication by a rounded-up reciprocal, exact while
+// numerator × divisor < 2^40 (lines inside the screen stay far below), so
+// every pixel is computed on its own. A dashed line restarts its pattern at
 // the first pixel, as the plotting loop does.
 template <bool kDashed>
-void InsideLine(uint8_t* p, int dx, int dy, int sx, ptrdiff_t step_y, uint8_t c) {
-  // Along the longer axis `major` moves every step, `minor` when the error says so.
-  const bool x_major = dx >= -dy;
-  const ptrdiff_t major = x_major ? sx : step_y, minor = x_major ? step_y : sx;
-  const int steps = x_major ? dx : -dy;
-  // In the shorter axis' terms: err steps by `along` each pixel and by `across` on a side step.
-  const int along = x_major ? dy : dx, across = x_major ? dx : dy;
-  int err = dx + dy;
-  for (int k = 0;; ++k) {
-    if (!kDashed || (kDashPattern >> (15 - k % 16)) & 1) *p = c;
-    if (k == steps) break;
-    const int e2 = 2 * err;
-    const bool side = x_major ? e2 <= dx : e2 >= dy;
-    err += along + (side ? across : 0);
-    p += major + (side ? minor : 0);
+void InsideLine(uint8_t* p, int n, int m, ptrdiff_t major, ptrdiff_t minor, uint8_t c) {
+  if (n == 0) {
+    *p = c;
+    return;
+  }
+  constexpr int kShift = 40;
+  const uint64_t divisor = 2 * uint64_t(n);
+  const uint64_t reciprocal = ((uint64_t{1} << kShift) + divisor - 1) / divisor;
+  uint64_t numerator = uint64_t(n);
+  for (int k = 0; k <= n; ++k, numerator += 2 * uint64_t(m)) {
+    if (kDashed && !((kDashPattern >> (15 - k % 16)) & 1)) continue;
+    const ptrdiff_t side_steps = ptrdiff_t((numerator * reciprocal) >> kShift);
+    p[k * major + side_steps * minor] = c;
   }
 }
 
@@ -208,8 +211,11 @@ void GraphicsDevice::ThinLine(int x1, int y1, int x2, int y2) {
       std::max(ay, by) <= clip_.y2) {
     uint8_t* p = &fb_[size_t(ay) * kScreenWidth + ax];
     const ptrdiff_t step_y = sy * ptrdiff_t(kScreenWidth);
-    if (dashed) InsideLine<true>(p, dx, dy, sx, step_y, uint8_t(colour_));
-    else InsideLine<false>(p, dx, dy, sx, step_y, uint8_t(colour_));
+    const bool x_major = dx >= -dy;
+    const int n = x_major ? dx : -dy, m = x_major ? -dy : dx;
+    const ptrdiff_t major = x_major ? sx : step_y, minor = x_major ? step_y : sx;
+    if (dashed) InsideLine<true>(p, n, m, major, minor, uint8_t(colour_));
+    else InsideLine<false>(p, n, m, major, minor, uint8_t(colour_));
     return;
   }
   int err = dx + dy;

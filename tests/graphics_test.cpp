@@ -644,5 +644,36 @@ TEST(GraphicsFastLines, MatchTheReferenceInEveryDirection) {
       }
 }
 
+// Long lines in every direction, anywhere on the screen, against the reference.
+TEST(GraphicsFastLines, MatchTheReferenceOverTheWholeScreen) {
+  uint32_t state = 12345;
+  auto next = [&](int range) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 8) % static_cast<uint32_t>(range));
+  };
+  for (int i = 0; i < 400; ++i) {
+    const int x1 = next(640), y1 = next(480), x2 = next(640), y2 = next(480);
+    for (LineStyle style : {LineStyle::Solid, LineStyle::Dashed}) {
+      GraphicsDevice g;
+      g.SetColour(9);
+      g.SetLineStyle(style, 1);
+      g.Line(x1, y1, x2, y2);
+      std::vector<std::pair<int, int>> want = ReferenceLine(x1, y1, x2, y2);
+      size_t expected = 0;
+      for (size_t k = 0; k < want.size(); ++k) {
+        const bool on = style == LineStyle::Solid || k % 8 < 5;
+        expected += on;
+        if (on) {
+          ASSERT_EQ(g.GetPixel(want[k].first, want[k].second), 9) << x1 << "," << y1 << " to " << x2 << "," << y2;
+        }
+      }
+      size_t drawn = 0;
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) drawn += g.GetPixel(x, y) == 9;
+      EXPECT_EQ(drawn, expected) << x1 << "," << y1 << " to " << x2 << "," << y2;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orv
