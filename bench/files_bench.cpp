@@ -3,6 +3,9 @@
 // 100 000 vectors merged in under 100 ms). The merge also runs against the
 // pairwise merge of the tests on the same data.
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_support.h"
+#include "tests/oracles.h"
 #include <unistd.h>
 
 #include <chrono>
@@ -138,26 +141,7 @@ BENCHMARK(BM_MergeDuplicates)->Args({100000, 3})->Args({100000, 6})->Unit(benchm
 
 // ---- against the pairwise merge ----
 
-double SecondsOf(const auto& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The quadratic merge as the tests have it: each candidate against every line kept so far.
-std::vector<VectorEntry> PairwiseMerge(const std::vector<VectorEntry>& in, int dimension) {
-  std::vector<VectorEntry> kept;
-  for (const VectorEntry& e : in) {
-    bool duplicate = false;
-    for (const VectorEntry& k : kept) {
-      bool same = true;
-      for (int i = 0; i < dimension; ++i) same = same && std::fabs(e.c[i] - k.c[i]) <= 0.01;
-      duplicate = duplicate || same;
-    }
-    if (!duplicate) kept.push_back(e);
-  }
-  return kept;
-}
+using bench::SecondsOf;
 
 bool SameEntries(const std::vector<VectorEntry>& a, const std::vector<VectorEntry>& b) {
   if (a.size() != b.size()) return false;
@@ -184,7 +168,7 @@ void BM_MergeDuplicatesVsPairwise(benchmark::State& state) {
     fast_seconds += seconds;
   }
   std::vector<VectorEntry> slow;
-  const double slow_seconds = SecondsOf([&] { slow = PairwiseMerge(input, dimension); });
+  const double slow_seconds = SecondsOf([&] { slow = oracle::PairwiseMerge(input, dimension); });
   if (!SameEntries(fast, slow)) state.SkipWithError("MergeDuplicates differs from the pairwise merge");
   state.counters["counterpart_s"] = slow_seconds;
   state.counters["speedup"] = slow_seconds * static_cast<double>(state.iterations()) / fast_seconds;

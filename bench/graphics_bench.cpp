@@ -3,6 +3,8 @@
 // the textbook Bresenham of the tests (same lines, same resulting screen).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -40,11 +42,7 @@ void PlottedLine(GraphicsDevice& g, int x1, int y1, int x2, int y2, int colour) 
   }
 }
 
-double SecondsOf(const auto& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::SecondsOf;
 
 // Time of the device's Line over all segments; counters["speedup"] is the
 // pixel-by-pixel plotting's time over it.

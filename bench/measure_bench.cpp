@@ -3,6 +3,8 @@
 // of the tests on the same picture.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -59,11 +61,7 @@ BENCHMARK(BM_VertexTiling)->Args({100000, 0})->Args({100000, 100})->Args({2000, 
 
 // ---- against the exhaustive walks ----
 
-double SecondsOf(const auto& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::SecondsOf;
 
 // Every pair (i, j < i) in the order the commands define: i from the highest
 // number down, j in list order; `visit` gets the vectors and their distance.

@@ -5,6 +5,8 @@
 // nothing the other benchmarks allocated counts. The child's open time is the
 // reported time.
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_support.h"
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -90,22 +92,8 @@ void BM_MillionVectorOpenChild(benchmark::State& state) {
 // Starts this binary as the child in `folder`, output discarded; true when it ran to the end.
 bool RunChild(const fs::path& folder) {
   const std::string self = fs::read_symlink("/proc/self/exe").string();
-  const std::string filter = "--benchmark_filter=^BM_MillionVectorOpenChild/";
-  const std::string variable = std::string(kChildFolder) + "=" + folder.string();
-  std::vector<char*> argv = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
-  std::vector<char*> envp;
-  for (char** e = environ; *e; ++e) envp.push_back(*e);
-  envp.push_back(const_cast<char*>(variable.c_str()));
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return bench::RunQuietly({self, "--benchmark_filter=^BM_MillionVectorOpenChild/"},
+                           {std::string(kChildFolder) + "=" + folder.string()}) == 0;
 }
 
 // 1 000 000 vectors with 0 or 1 000 000 connections. Counters: peak_MB and

@@ -3,6 +3,8 @@
 // a copy of data/ with a script that quits at the first input poll, when the
 // main screen stands drawn. Timed from the spawn to the exit.
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_support.h"
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -39,24 +41,6 @@ class TemporaryFolder {
   fs::path path_;
 };
 
-// Runs the program with the given arguments, output discarded; its exit status, or -1.
-int RunAndWait(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
 void BM_StartUp(benchmark::State& state) {
   const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "orvanta";
   TemporaryFolder folder;
@@ -67,7 +51,7 @@ void BM_StartUp(benchmark::State& state) {
                                          "--script", script.string(), "--seed", "1"};
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const int status = RunAndWait(args);
+    const int status = bench::RunQuietly(args);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (status != 0) {
       state.SkipWithError(("orvanta did not start and quit cleanly: " + program.string()).c_str());

@@ -2,6 +2,8 @@
 // same vector numbers in the same list of 100 000 vectors.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <algorithm>
 #include <chrono>
 #include <random>
@@ -12,11 +14,7 @@
 namespace orv {
 namespace {
 
-double SecondsOf(const auto& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::SecondsOf;
 
 // Time of `lookups` FindVector calls; counters["speedup"] is the linear
 // search's time over it. Both sum the colours they find.

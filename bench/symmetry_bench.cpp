@@ -5,6 +5,9 @@
 // tests on the same sources.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+#include "tests/oracles.h"
+
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -60,41 +63,8 @@ BENCHMARK(BM_ExecuteSymmetry)->Arg(2100)->Arg(4200)->Unit(benchmark::kMillisecon
 
 // ---- against the line-by-line expansion ----
 
-double SecondsOf(const auto& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::SecondsOf;
 
-// The expansion of all vectors as lines of text, each image compared with
-// every line written before it after reading them back (as in the tests).
-std::vector<VectorEntry> LineByLineExpansion(const Workspace& ws) {
-  const int n = ws.settings.dimension, count = ws.settings.operator_count;
-  std::string lines;
-  auto is_new = [&](const Components& w) {
-    const std::vector<VectorEntry> written = ReadVectorLines(lines, n).value();
-    for (const VectorEntry& u : written) {
-      bool same = true;
-      for (int i = 0; i < n; ++i) same = same && std::fabs(w[i] - u.c[i]) < 0.001;
-      if (same) return false;
-    }
-    return true;
-  };
-  auto write = [&](const Components& w, int colour) {
-    lines += VectorLine(VectorEntry{{w[0], w[1], w[2], w[3], w[4], w[5]}, colour}, n, NumberForm::kSymmetry);
-  };
-  for (const VectorNode& s : ws.store.vectors) {
-    const Components v{s.c[0], s.c[1], s.c[2], s.c[3], s.c[4], s.c[5]};
-    for (int k = 0; k < count; ++k) {
-      if (!ws.operators.selected[k]) continue;
-      Components w = ApplyOperator(ws.operators.names[k], v, n);
-      if (is_new(w)) write(w, s.colour);
-      for (Real& c : w) c = -c;
-      if (ws.operators.selected[count + k] && ws.settings.inversion_centre && is_new(w)) write(w, s.colour);
-    }
-  }
-  return ReadVectorLines(lines, n).value();
-}
 
 // ExecuteSymmetry's time; counters["speedup"] is the line-by-line expansion's
 // time over it, on the same sources (both must give the same list).
@@ -114,7 +84,7 @@ void BM_ExecuteSymmetryVsLineByLine(benchmark::State& state) {
   SetUpGroup225(before, sources, count);
   before.store.BuildVectorList(sources, 3);
   std::vector<VectorEntry> expected;
-  const double slow_seconds = SecondsOf([&] { expected = LineByLineExpansion(before); });
+  const double slow_seconds = SecondsOf([&] { expected = oracle::PairwiseExpansion(before, 0, 0); });
   bool same = ws.vector_count() == static_cast<int>(expected.size());
   for (int k = 1; same && k <= ws.vector_count(); ++k) {
     const VectorNode* v = ws.store.FindVector(k);

@@ -19,6 +19,7 @@
 #include "shell/workspace.h"
 #include "symmetry/execute.h"
 #include "symmetry/operators.h"
+#include "tests/oracles.h"
 
 namespace orv {
 namespace {
@@ -199,43 +200,6 @@ TEST(SymmetryExecute, TooManyVectorsChangesNothing) {
   EXPECT_EQ(ws.vector_count(), 8);
 }
 
-// The expansion as lines of text, each image compared with every line written
-// before it after reading them back.
-std::vector<VectorEntry> PairwiseExpansion(const Workspace& ws, int first, int last) {
-  const int n = ws.settings.dimension, count = ws.settings.operator_count;
-  if (first == 0 && last == 0) first = 1, last = ws.vector_count();
-  std::string lines;
-  auto is_new = [&](const Components& w) {
-    const std::vector<VectorEntry> written = ReadVectorLines(lines, n).value();
-    for (const VectorEntry& u : written) {
-      bool same = true;
-      for (int i = 0; i < n; ++i) same = same && std::fabs(w[i] - u.c[i]) < 0.001;
-      if (same) return false;
-    }
-    return true;
-  };
-  auto write = [&](const Components& w, int colour, const char* tail) {
-    VectorEntry e{{w[0], w[1], w[2], w[3], w[4], w[5]}, colour};
-    std::string line = VectorLine(e, n, NumberForm::kSymmetry);
-    lines += line.substr(0, line.size() - 2) + tail + "\r\n";
-  };
-  for (const VectorNode& s : ws.store.vectors) {
-    Components v{s.c[0], s.c[1], s.c[2], s.c[3], s.c[4], s.c[5]};
-    if (s.number < first || s.number > last) {
-      write(v, s.colour, "  *");
-      continue;
-    }
-    for (int k = 0; k < count; ++k) {
-      if (!ws.operators.selected[k]) continue;
-      Components w = ApplyOperator(ws.operators.names[k], v, n);
-      if (is_new(w)) write(w, s.colour, "");
-      for (Real& c : w) c = -c;
-      if (ws.operators.selected[count + k] && ws.settings.inversion_centre && is_new(w)) write(w, s.colour, "");
-    }
-  }
-  return ReadVectorLines(lines, n).value();
-}
-
 // Components on a grid of 0.0005 nudged onto the edges that matter: 0.001
 // apart, just inside, just outside, and halves of the fourth decimal.
 Real NearEdge(std::mt19937& rng) {
@@ -264,7 +228,7 @@ TEST(SymmetryExecute, SameAsThePairwiseComparison) {
       ws.settings.inversion_centre = round % 3 != 0;
       for (int b = 0; b < 16; ++b) ws.operators.selected[b] = rng() % 4 != 0;
       const int first = round % 2 ? 0 : 5, last = round % 2 ? 0 : 30;
-      const std::vector<VectorEntry> expected = PairwiseExpansion(ws, first, last);
+      const std::vector<VectorEntry> expected = oracle::PairwiseExpansion(ws, first, last);
       ASSERT_EQ(ExecuteSymmetry(ws, first, last, 1 << 20), "");
       ASSERT_EQ(ws.vector_count(), static_cast<int>(expected.size())) << dimension << " " << round;
       for (int k = 1; k <= ws.vector_count(); ++k) {

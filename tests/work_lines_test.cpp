@@ -1,6 +1,7 @@
 // Work lines: number forms, the free-format reader, section search, and the
 // duplicate and edge merges.
 #include "files/work_lines.h"
+#include "tests/oracles.h"
 
 #include <gtest/gtest.h>
 
@@ -141,21 +142,6 @@ TEST(FindSection, FirstLineFromTheTopThatContainsTheHeader) {
   EXPECT_EQ(late.substr(FindSection(late, "[a]"), 1), "2");
 }
 
-// The quadratic merge as described: each candidate against every line kept so far.
-std::vector<VectorEntry> PairwiseMerge(const std::vector<VectorEntry>& in, int dimension) {
-  std::vector<VectorEntry> kept;
-  for (const VectorEntry& e : in) {
-    bool duplicate = false;
-    for (const VectorEntry& k : kept) {
-      bool same = true;
-      for (int i = 0; i < dimension; ++i) same = same && std::fabs(e.c[i] - k.c[i]) <= 0.01;
-      duplicate = duplicate || same;
-    }
-    if (!duplicate) kept.push_back(e);
-  }
-  return kept;
-}
-
 std::vector<VectorEntry> Vectors(std::initializer_list<std::initializer_list<Real>> rows) {
   std::vector<VectorEntry> out;
   for (auto row : rows) {
@@ -229,7 +215,7 @@ TEST(MergeDuplicates, AgreesWithThePairwiseMergeOnRandomInput) {
       }
       std::vector<VectorEntry> fast = in;
       MergeDuplicates(fast, dimension);
-      ASSERT_EQ(Colours(fast), Colours(PairwiseMerge(in, dimension)))
+      ASSERT_EQ(Colours(fast), Colours(oracle::PairwiseMerge(in, dimension)))
           << "dimension " << dimension << ", round " << round;
     }
   }
