@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "files/sections.h"
 #include "files/work_lines.h"
 #include "lattice/bases.h"
 #include "view/projection.h"
@@ -12,60 +13,20 @@ namespace orv {
 
 namespace {
 
-constexpr std::string_view kDimension = "[DIMENSION]";
-constexpr std::string_view kLatticeParameters = "[LATTICE PARAMETERS]";
-constexpr std::string_view kMatrixNumber = "[MATRIX NUMBER (DIRECT LATTICE)]";
-constexpr std::string_view kData = "[DATA]";
-constexpr std::string_view kEnd = "[END]";
-
-// Sections of one pattern file; every search starts at the top. The first
-// failure leaves its message in `error`.
-class PatternFile {
- public:
-  PatternFile(std::string_view text, const std::string& name) : text_(text), name_(name) {}
-
-  std::optional<TextScanner> Open(std::string_view header, int* line = nullptr) {
-    std::size_t pos = FindSection(text_, header, line);
-    if (pos == std::string_view::npos) {
-      Fail("section " + std::string(header) + " missing");
-      return std::nullopt;
-    }
-    return TextScanner(text_, pos);
-  }
-  bool Int(std::string_view header, int& v) {
-    std::optional<TextScanner> in = Open(header);
-    if (!in) return false;
-    if (!in->ReadInt(v)) return Fail("no whole number after " + std::string(header));
-    return true;
-  }
-  bool Reals(std::string_view header, std::initializer_list<Real*> values) {
-    std::optional<TextScanner> in = Open(header);
-    if (!in) return false;
-    for (Real* v : values)
-      if (!in->ReadReal(*v)) return Fail("numbers missing after " + std::string(header));
-    return true;
-  }
-  bool Fail(const std::string& what) {
-    if (error.empty()) error = name_ + ": " + what + " !";
-    return false;
-  }
-  std::string_view text() const { return text_; }
-
-  std::string error;
-
- private:
-  std::string_view text_;
-  const std::string& name_;
-};
+constexpr Header kDimension{"[DIMENSION]", "[DIMENSION]"};
+constexpr Header kLatticeParameters{"[LATTICE PARAMETERS]", "[LATTICE PARAMETERS]"};
+constexpr Header kMatrixNumber{"[MATRIX NUMBER (DIRECT LATTICE)]", "[MATRIX NUMBER (DIRECT LATTICE)]"};
+constexpr Header kData{"[DATA]", "[DATA]"};
+constexpr Header kEnd{"[END]", "[END]"};
 
 // The reflection lines between "[DATA]" and "[END]": each holds n indices
 // and F, the rest of the line ignored. Numbers must stand on their own line.
-bool ReadReflections(PatternFile& file, int max_reflections, DiffractionPattern& p) {
+bool ReadReflections(SectionReader& file, int max_reflections, DiffractionPattern& p) {
   int data_line = 0, end_line = 0;
   std::optional<TextScanner> data = file.Open(kData, &data_line);
   if (!data || !file.Open(kEnd, &end_line)) return false;
   const int count = end_line - data_line - 1;
-  if (count < 0) return file.Fail(std::string(kEnd) + " before " + std::string(kData));
+  if (count < 0) return file.Fail(std::string(kEnd.shown) + " before " + std::string(kData.shown));
   if (count > max_reflections)
     return file.Fail("too many reflections (" + std::to_string(count) + ", at most " +
                      std::to_string(max_reflections) + ")");
@@ -88,7 +49,7 @@ bool ReadReflections(PatternFile& file, int max_reflections, DiffractionPattern&
 
 std::string ReadDiffractionPattern(std::string_view text, const std::string& name, DiffractionPattern& p,
                                    int max_reflections) {
-  PatternFile file(text, name);
+  SectionReader file(text, name);
   p = DiffractionPattern{};
   if (!file.Int(kDimension, p.dimension)) return file.error;
   // Reflection lines have room for six indices; the viewer projects 3, 5 and 6.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/sections.h"
 #include "files/work_lines.h"
 #include "lattice/bases.h"
 #include "platform/paths.h"
@@ -17,12 +18,8 @@ namespace orv {
 
 namespace {
 
-// A header as searched for, and as a message names it. The two matrix
-// headers are found by their beginnings, so hand-written files may shorten them.
-struct Header {
-  std::string_view search;
-  std::string_view shown;
-};
+// The two matrix headers are found by their beginnings, so hand-written
+// files may shorten them.
 constexpr Header kDimension{"[dimension]", "[dimension]"};
 constexpr Header kLatticeParameters{"[lattice parameters]", "[lattice parameters]"};
 constexpr Header kSpace{"[internal(1)/external(2) space]", "[internal(1)/external(2) space]"};
@@ -52,53 +49,6 @@ constexpr std::string_view kLatticeMatrixHeader = "[lattice matrix number in \"q
 constexpr std::string_view kTransformationHeader = "[transformation matrix number in \"qmatrix.dat\"]";
 constexpr std::size_t kLineLength = 255;
 constexpr int kReserveLimit = 1 << 20;
-
-// The sections of one file, read from its text. Each lookup starts at the
-// top again; a failure leaves its message in `error`.
-class SectionReader {
- public:
-  SectionReader(std::string_view text, const std::string& name) : text_(text), name_(name) {}
-
-  // A scanner placed on the line after the header; nothing when it is missing.
-  std::optional<TextScanner> Open(const Header& h) {
-    std::size_t pos = FindSection(text_, h.search);
-    if (pos == std::string_view::npos) {
-      Fail("section " + std::string(h.shown) + " missing");
-      return std::nullopt;
-    }
-    return TextScanner(text_, pos);
-  }
-  bool Int(const Header& h, int& v) {
-    std::optional<TextScanner> in = Open(h);
-    if (!in) return false;
-    if (!in->ReadInt(v)) return Fail("no whole number after " + std::string(h.shown));
-    return true;
-  }
-  bool Reals(const Header& h, std::initializer_list<Real*> values) {
-    std::optional<TextScanner> in = Open(h);
-    if (!in) return false;
-    for (Real* v : values)
-      if (!in->ReadReal(*v)) return Fail("numbers missing after " + std::string(h.shown));
-    return true;
-  }
-  bool Count(const Header& h, int& n, int cap, const char* what) {
-    if (!Int(h, n)) return false;
-    if (n < 0) return Fail(std::string("negative number of ") + what);
-    if (n > cap) return Fail("too many " + std::string(what) + " (" + std::to_string(n) + ", at most " +
-                             std::to_string(cap) + ")");
-    return true;
-  }
-  bool Fail(const std::string& what) {
-    if (error.empty()) error = name_ + ": " + what + " !";
-    return false;
-  }
-
-  std::string error;
-
- private:
-  std::string_view text_;
-  const std::string& name_;
-};
 
 bool ReadDimension(SectionReader& file, int& dimension) {
   if (!file.Int(kDimension, dimension)) return false;
