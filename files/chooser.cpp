@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kBandTop[3] = {0, 161, 321};     // work-area rows where the bands start
 constexpr int kBandBottom[3] = {160, 320, 479};
-constexpr int kShownNameLength = 15;           // a column is 150 pixels wide
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEscape = 27;
 constexpr int kScanUp = 72, kScanPageUp = 73, kScanDown = 80, kScanPageDown = 81;
@@ -43,7 +42,7 @@ void WriteName(Ui& ui, const std::vector<std::string>& names, int index, int col
   const std::string& full = names[index - 1];
   ui.g.SetColour(colour);
   ui.g.OutTextXY(150 * (column - 1) + 50, 10 * row + 60,
-                 std::string_view(full).substr(0, kShownNameLength));
+                 std::string_view(full).substr(0, kShownFileNameLength));
 }
 
 }  // namespace

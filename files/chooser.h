@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/paths.h"
 #include "widgets/ui.h"
 
 namespace orv {
 
+constexpr int kShownFileNameLength = 15;  // what a column of 150 pixels shows of a name
 constexpr int kMaxListedFiles = 99;  // names on one page; PgDn/PgUp (or the arrow keys) page through more
 
 // The work area in three bands: rows 0–160, 161–320 and 321–479.
@@ -38,10 +40,10 @@ void DrawChoices(Ui& ui, const std::vector<std::string>& names, int rows, int to
 // name; false, name unchanged, otherwise or on Escape. With page_step given,
 // PgDn or Down ends it with +1 there, PgUp or Up with −1 (and false).
 bool PickFromList(Ui& ui, const std::vector<std::string>& names, int rows, std::string& name,
-                  int max_length, int* page_step = nullptr);
+                  int max_length = kFileNameLength, int* page_step = nullptr);
 
 // The whole selection: list, window (one page of 99 names at a time), pick,
-// screen put back. Same result as PickFromList.
-bool ChooseFile(Ui& ui, std::string_view mask, std::string& name, int max_length);
+// screen put back. Same result as PickFromList: every listed name comes back whole.
+bool ChooseFile(Ui& ui, std::string_view mask, std::string& name, int max_length = kFileNameLength);
 
 }  // namespace orv

@@ -252,15 +252,12 @@ std::string VectorFileText(const Workspace& ws, int* dropped) {
 }
 
 std::string CompleteSaveAsName(std::string name) {
-  constexpr std::size_t kNameLength = 12;
   auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
   bool has_extension = name.size() >= 4 && lower(name[name.size() - 4]) == '.' &&
                        lower(name[name.size() - 3]) == 'v' && lower(name[name.size() - 2]) == 'e' &&
                        lower(name[name.size() - 1]) == 'c';
   if (has_extension) return name;
-  name += ".VEC";
-  if (name.size() > kNameLength) name.resize(kNameLength);
-  return name;
+  return name + ".VEC";
 }
 
 std::string WriteVectorFile(Workspace& ws) {

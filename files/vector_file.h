@@ -23,7 +23,7 @@ std::string ReadVectorText(Workspace& ws, std::string_view text, const std::stri
 // name a deleted or missing vector are left out and counted in *dropped.
 std::string VectorFileText(const Workspace& ws, int* dropped = nullptr);
 
-// "test" -> "test.VEC", cut to 12 characters; a name ending in ".vec" (any case) stays.
+// "test" -> "test.VEC", the whole name kept; a name ending in ".vec" (any case) stays.
 std::string CompleteSaveAsName(std::string name);
 
 // Completes ws.save_as_name (stored back) and saves to VECTOR\ + it, creating

@@ -6,6 +6,9 @@
 
 namespace orv {
 
+// The longest file name the host takes; names are used whole up to it.
+constexpr int kFileNameLength = 255;
+
 // The host path for a DOS name, relative to the current directory: "\" becomes
 // "/", and each component that does not exist as written takes the first
 // (sorted) entry of its folder that matches it case-insensitively. Components

@@ -29,7 +29,7 @@ void Report(Ui& ui, const std::string& error) {
 // a cancelled choice or a file that cannot be read leaves the picture as it was.
 void OpenFile(Workspace& ws, Ui& ui) {
   std::string name = ws.vector_file_name;
-  if (!ChooseFile(ui, "VECTOR\\*.vec", name, 12)) return;
+  if (!ChooseFile(ui, "VECTOR\\*.vec", name)) return;
   Workspace next = ResetCopy(ws);
   next.vector_file_name = name;
   std::string error = ReadVectorFile(next, name, ws.vector_limit);
@@ -68,14 +68,17 @@ void SaveFile(Workspace& ws, Ui& ui) {
   else MessageBox(ui, error);
 }
 
+// The typed name is used whole. The prompt shows the vector file name only as
+// far as a chooser column does, so a long name leaves the field its room.
 void SaveAs(Workspace& ws, Ui& ui) {
-  ws.save_as_name = AskText(ui, "Save as (" + ws.vector_file_name + "): ", ws.save_as_name, 12);
+  const std::string shown = ws.vector_file_name.substr(0, kShownFileNameLength);
+  ws.save_as_name = AskText(ui, "Save as (" + shown + "): ", ws.save_as_name, kFileNameLength);
   if (ws.save_as_name.find_first_not_of(' ') == std::string::npos) ws.save_as_name = ws.vector_file_name;
   SaveFile(ws, ui);
 }
 
 void ImportFile(Workspace& ws, Ui& ui) {
-  if (!ChooseFile(ui, "VECTOR\\*.vec", ws.import_file_name, 12)) return;
+  if (!ChooseFile(ui, "VECTOR\\*.vec", ws.import_file_name)) return;
   std::string error = ImportVectorFile(ws, ws.import_file_name, ws.vector_limit);
   if (!error.empty()) {
     MessageBox(ui, error);
@@ -96,7 +99,7 @@ void ShowTitle(Ui& ui, const std::string& title) {
 }
 
 void ShowPolyhedra(Workspace& ws, Ui& ui) {
-  if (!ChooseFile(ui, "POLY\\*.phd", ws.polyhedra_file_name, 12)) return;
+  if (!ChooseFile(ui, "POLY\\*.phd", ws.polyhedra_file_name)) return;
   std::string title;
   std::string error = ReadPolyhedron(ws, ws.polyhedra_file_name, &title, ws.vector_limit);
   if (!error.empty()) {

@@ -1,5 +1,6 @@
 #include "shell/menus.h"
 
+#include "platform/paths.h"
 #include "print/page.h"
 #include "shell/hit_test.h"
 #include "widgets/draw.h"
@@ -38,7 +39,6 @@ int MainMenu(Ui& ui) {
 
 std::string PrintFileName(std::string name) {
   if (name.find(".PS") == std::string::npos) name += ".PS";
-  if (name.size() > 12) name.resize(12);
   return name;
 }
 
@@ -66,7 +66,7 @@ void PrintMenu(Workspace& ws, Ui& ui) {
     case 301: Beep(ui); break;
     case 302:
       ws.print_file_name =
-          AskText(ui, "Default (" + ws.print_file_name + ") :", ws.print_file_name, 12);
+          AskText(ui, "Default (" + ws.print_file_name + ") :", ws.print_file_name, kFileNameLength);
       break;
     case 303: print = false; break;
     default: break;

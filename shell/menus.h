@@ -11,7 +11,7 @@ int MainMenu(Ui& ui);                 // 301 to 326 for an item, 333 for "Cancel
 void PrintMenu(Workspace& ws, Ui& ui);  // chooses the print file name and prints
 
 // The print file name as the print menu leaves it: ".PS" appended when
-// missing, cut to 12 characters.
+// missing, the typed name kept whole.
 std::string PrintFileName(std::string name);
 
 }  // namespace orv

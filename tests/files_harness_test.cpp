@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -186,6 +187,95 @@ TEST(FilesThroughTheScreen, TransformationTwoTurnsPrimitiveIntoConventionalCompo
   std::stringstream got;
   got << in.rdbuf();
   EXPECT_NE(got.str().find("[vectors]\r\n0.00 0.50 0.50 15\r\n"), std::string::npos) << got.str();
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// Where a name sorts in the chooser (letter case ignored), from 1.
+int ListedIndex(std::vector<std::string> names, const std::string& name) {
+  names.push_back(name);
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+  return IndexOf(names, name);
+}
+
+TEST(FilesThroughTheScreen, ASavedNameIsKeptWholeAndOpensAgain) {
+  // After the prompt "Save as (cubic_f.vec): " the field takes 23 characters.
+  struct Case { std::string typed, written; } cases[] = {
+      {"TEST", "TEST.VEC"},                        // fits: as designed
+      {"MYCRYSTAL", "MYCRYSTAL.VEC"},              // not cut to MYCRYSTAL.VE
+      {"ABCDEFGHIJKL", "ABCDEFGHIJKL.VEC"},        // not left without an extension
+      {"HEXAGONAL_B.VEC", "HEXAGONAL_B.VEC"},      // an extension typed is kept
+      {std::string(40, 'L'), std::string(23, 'L') + ".VEC"},  // as much as the field holds
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::vector<std::string> script = OpenVectorFile("cubic_f.vec");
+    for (int item : {3, 1}) {
+      std::vector<std::string> more = MenuItem(item);
+      script.insert(script.end(), more.begin(), more.end());
+      if (item == 3) script.push_back("key " + c.typed + "{Enter}");
+    }
+    script.insert(script.end(), {PickName(ListedIndex(kVectorFiles, c.written), 6), "click 30 59"});
+    Workspace ws;
+    ProgramRun run = harness::RunInProcess("save-whole", script, [](Workspace&, Ui&) {}, &ws);
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_NE(run.transcript.find("note: Done !"), std::string::npos) << run.transcript;
+    EXPECT_NE(run.transcript.find("choose: 6 files"), std::string::npos) << run.transcript;
+    EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << run.transcript;
+    EXPECT_TRUE(fs::is_regular_file(run.workdir + "/VECTOR/" + c.written));
+    EXPECT_EQ(ws.vector_file_name, c.written);  // opened again from the list
+    EXPECT_EQ(ws.current_data_name, c.written);
+    EXPECT_GT(ws.vector_count(), 0);
+  }
+}
+
+// A listed name opens whatever its length, and "Save as" after it still
+// takes a name: the prompt does not crowd the field out.
+TEST(FilesThroughTheScreen, AListedNameLongerThanTwelveCharactersOpens) {
+  for (const std::string listed : {"hexagonal_b.vec", "hexagonal_cell_with_a_long_name.vec"}) {
+    SCOPED_TRACE(listed);
+    std::vector<std::string> script = MenuItem(1);
+    script.push_back(PickName(ListedIndex(kVectorFiles, listed), 6));
+    std::vector<std::string> save = MenuItem(3);
+    script.insert(script.end(), save.begin(), save.end());
+    script.insert(script.end(), {"key COPY{Enter}", "click 30 59"});
+    Workspace ws;
+    ProgramRun run = harness::RunInProcess(
+        "open-long-name", script,
+        [&](Workspace&, Ui&) { fs::copy_file("VECTOR/hex_cell.vec", "VECTOR/" + listed); }, &ws);
+    ASSERT_EQ(run.exit_code, 0) << run.errors << run.transcript;
+    EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << run.transcript;
+    EXPECT_EQ(ws.vector_file_name, listed);
+    EXPECT_GT(ws.vector_count(), 0);
+    EXPECT_TRUE(fs::is_regular_file(run.workdir + "/VECTOR/COPY.VEC"));
+  }
+}
+
+// A directory in the way of the file stops the write even for root.
+TEST(FilesThroughTheScreen, ASaveThatCannotWriteSaysSo) {
+  struct Case { std::vector<std::string> clicks; std::string blocked, box; } cases[] = {
+      {MenuItem(3), "VECTOR/BLOCKED.VEC", "box: Cannot write VECTOR\\BLOCKED.VEC !"},
+      {{"click 30 78", "click 150 85"}, "PS/BLOCKED.PS", "box: Cannot write PS\\BLOCKED.PS !"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocked);
+    std::vector<std::string> script = c.clicks;
+    script.insert(script.end(), {"key BLOCKED{Enter}", "click 320 320", "click 30 59"});
+    ProgramRun run = harness::RunInProcess(
+        "save-blocked", script, [&](Workspace&, Ui&) { fs::create_directories(c.blocked); });
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_NE(run.transcript.find(c.box), std::string::npos) << run.transcript;
+    EXPECT_EQ(run.transcript.find("Done !"), std::string::npos) << run.transcript;
+    EXPECT_TRUE(fs::is_directory(run.workdir + "/" + c.blocked));
+  }
 }
 
 }  // namespace

@@ -90,3 +90,30 @@ TEST(PrintThroughTheMenu, RotatedPictureIsPrintedWithTheDesignedHeadingAndFoot) 
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(PrintThroughTheMenu, ATypedPrintFileNameIsKeptWhole) {
+  struct Case { std::string typed, written; } cases[] = {
+      {"", "VECTOR.PS"},                        // Enter alone: the default
+      {"TEST", "TEST.PS"},                      // fits: as designed
+      {"ABCDEFGHIJKL", "ABCDEFGHIJKL.PS"},      // not left without an extension
+      {"MY_LONG_CRYSTAL", "MY_LONG_CRYSTAL.PS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    harness::ProgramRun run = harness::RunInProcess(
+        "print-name", {"click 30 78", "click 150 85", "key " + c.typed + "{Enter}", "click 30 59"}, ThreeVectors);
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_NE(run.transcript.find("note: Done !"), std::string::npos) << run.transcript;
+    std::ifstream in(run.workdir + "/PS/" + c.written, std::ios::binary);
+    ASSERT_TRUE(in) << "no PS/" << c.written;
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("(" + c.written + ") show"), std::string::npos);  // the foot names it
+  }
+}
+
+}  // namespace
+}  // namespace orv

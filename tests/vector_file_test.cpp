@@ -332,8 +332,8 @@ TEST_F(VectorFileTest, CompletesSaveAsNames) {
   };
   const std::vector<Case> cases = {
       {"test", "test.VEC"},         {"TEST.VEC", "TEST.VEC"},       {"new.vec", "new.vec"},
-      {"mine.Vec", "mine.Vec"},     {"abcdefghij", "abcdefghij.V"},  // cut to 12
-      {"a.vec.bak", "a.vec.bak.VE"}, {"", ".VEC"},
+      {"mine.Vec", "mine.Vec"},     {"abcdefghij", "abcdefghij.VEC"},  // kept whole
+      {"a.vec.bak", "a.vec.bak.VEC"}, {"", ".VEC"},
   };
   for (const Case& c : cases) EXPECT_EQ(CompleteSaveAsName(c.in), c.out) << c.in;
 }
