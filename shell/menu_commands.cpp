@@ -113,8 +113,8 @@ void ShowPolyhedra(Workspace& ws, Ui& ui) {
 
 }  // namespace
 
-// Each item reaches the operation of its own folder; an item whose operation
-// is not there yet does nothing, like "Cancel".
+// Each item reaches the operation of its own folder. "Cancel" (333, also
+// a click beside the menu) and a code no item has do nothing.
 void CarryOutMenuCommand(Workspace& ws, Ui& ui, int code) {
   switch (code) {
     case 301: OpenFile(ws, ui); break;

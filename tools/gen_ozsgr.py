@@ -11,11 +11,13 @@ setting it knows). Setting 1 of a group is its reference setting (origin
 choice 2 where a group has two, hexagonal axes for the rhombohedral groups);
 the other settings follow in the order of gemmi's table.
 
-A record holds the coset representatives of the group modulo its lattice
-translations (centring included), each written in the shortest text that the
-program's operator reader evaluates correctly. When the inversion through the
-origin belongs to the group, only the proper half is listed and the centre
-flag is set: the program adds the inverted images itself.
+A record holds one representative of each coset of the group modulo its
+lattice translations, each written in the shortest text that the program's
+operator reader evaluates correctly. Centring translations are not listed, nor
+the operators that differ from a listed one by a centring translation (the
+operator editor holds 60 operators, too few for the F-centred groups). When
+the inversion through the origin belongs to the group, only the proper half is
+listed and the centre flag is set: the program adds the inverted images itself.
 
 Before anything is written every record is read back the way the program reads
 an operator text and expanded again (negations, centring, reduced mod 1); a
@@ -46,9 +48,12 @@ A record:
   operator lines  one operator text each, at most 20 characters
 Setting 1 is the reference setting of the group (origin choice 2 where there
 are two, hexagonal axes for the rhombohedral groups); the others follow.
-The operators are the coset representatives modulo the lattice translations,
-centring translations included. With centre flag 1 the inversion through the
-origin belongs to the group and only the half without it is listed.
+The operators are one representative of each coset modulo the lattice
+translations. Centring translations are not listed, nor the operators that
+differ from a listed one by a centring translation: the operator editor holds
+60 operators, too few for the F-centred groups. With centre flag 1 the
+inversion through the origin belongs to the group and only the half without it
+is listed.
 """
 
 LETTERS = "xyz"
