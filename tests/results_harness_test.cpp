@@ -17,6 +17,14 @@
 #include "files/vector_file.h"
 #include "tests/harness.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANTA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANTA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace orv {
 namespace {
 
@@ -197,7 +205,7 @@ void Forget(const ProgramRun& run) {
 }
 
 TEST(ResultsThroughTheScreen, RunningOutOfMemoryKeepsThePicture) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ORVANTA_ADDRESS_SANITIZER)
   GTEST_SKIP() << "the address space of a sanitized process cannot be limited";
 #else
   // With the connection limit lifted, "Vertex Tiling" with a tolerance that
