@@ -214,13 +214,21 @@ void MergeDuplicates(std::vector<VectorEntry>& v, int dimension) {
   v = std::move(kept);
 }
 
+// (a, b) repeats a kept (c, d) when a and b are both in {c, d}: the same pair
+// in either direction, or a degenerate (p, p) once any kept edge ends at p.
 void MergeEdges(std::vector<Edge>& edges) {
-  std::unordered_set<uint64_t> seen;
+  std::unordered_set<uint64_t> seen;     // kept pairs, lower number first
+  std::unordered_set<uint32_t> touched;  // end points of kept edges
   seen.reserve(edges.size());
+  touched.reserve(edges.size());
   std::size_t out = 0;
   for (const Edge& e : edges) {
     uint32_t lo = static_cast<uint32_t>(std::min(e.a, e.b)), hi = static_cast<uint32_t>(std::max(e.a, e.b));
-    if (seen.insert(uint64_t{lo} << 32 | hi).second) edges[out++] = e;
+    if (lo == hi ? touched.contains(lo) : seen.contains(uint64_t{lo} << 32 | hi)) continue;
+    seen.insert(uint64_t{lo} << 32 | hi);
+    touched.insert(lo);
+    touched.insert(hi);
+    edges[out++] = e;
   }
   edges.resize(out);
 }

@@ -39,7 +39,8 @@ std::optional<std::vector<Edge>> ReadEdgeLines(std::string_view text, int count 
 // Keeps the first of every group of vectors that agree within 0.01 in each of
 // the first `dimension` components; the order of the kept ones stays.
 void MergeDuplicates(std::vector<VectorEntry>& v, int dimension);
-// Drops repeats of an edge in either direction; the first stays in its direction.
+// Drops repeats of an edge in either direction, and a degenerate edge (p, p)
+// once a kept edge ends at p; the first stays in its direction.
 void MergeEdges(std::vector<Edge>& edges);
 // The boundary edges of a face: p1-p2, ..., pn-p1 (a single corner gives p1-p1).
 void FaceEdges(std::span<const int> corners, std::vector<Edge>& out);

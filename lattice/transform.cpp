@@ -1,6 +1,10 @@
 #include "lattice/transform.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "lattice/bases.h"
+#include "vectors/editing.h"
 #include "view/projection.h"
 
 namespace orv {
@@ -12,10 +16,21 @@ std::string TransformVectors(Workspace& ws) {
   std::string error = BuildLatticeMatrix(ws.matrix_table, ws.settings.transformation_matrix, 1.0, 1.0, t, m);
   if (!error.empty()) return error;
   if (m < 1 || m > 6) return "Transformation matrix has no usable dimension !";
-  for (VectorNode& v : ws.store.vectors) {
-    Real y[6] = {};
+  auto product = [&](const VectorNode& v, Real (&y)[6]) {
     for (int i = 0; i < m; ++i)
       for (int j = 0; j < m; ++j) y[i] = y[i] + t[i][j] * v.c[j];
+  };
+  // A product that is not finite could not be saved and read back: refused
+  // before any vector changes.
+  for (const VectorNode& v : ws.store.vectors) {
+    Real y[6] = {};
+    product(v, y);
+    if (!std::all_of(y, y + 6, [](Real c) { return std::isfinite(c); }))
+      return NotFinite();
+  }
+  for (VectorNode& v : ws.store.vectors) {
+    Real y[6] = {};
+    product(v, y);
     for (int k = 0; k < 6; ++k) v.c[k] = y[k];
   }
   ProjectVectors(ws);

@@ -16,7 +16,7 @@ namespace {
 std::string Ask(Ui& ui, std::string_view prompt) { return AskInLine(ui, prompt, "", 255); }
 
 NumberPair AskPair(Workspace& ws, Ui& ui, std::string_view prompt) {
-  return ParseNumberPair(Ask(ui, prompt), ws.vector_count());
+  return ParseNumberPair(Ask(ui, prompt), ws.store.HighestNumber());
 }
 
 void Show(Ui& ui, const Measurement& m) {
@@ -48,8 +48,7 @@ void ConnectCommand(Workspace& ws, Ui& ui) {
   NumberPair p = AskPair(ws, ui, "#1 #2:  ");
   std::string colour = Ask(ui, "color:  ");
   DrawTopBar(ui);
-  ConnectVectors(ws, p.first, p.second, colour);
-  DrawModeBox(ui, ws);
+  Finish(ws, ui, ConnectVectors(ws, p.first, p.second, colour), false);
 }
 
 void DisconnectCommand(Workspace& ws, Ui& ui) {
@@ -63,8 +62,9 @@ void DisconnectCommand(Workspace& ws, Ui& ui) {
 void ShiftCommand(Workspace& ws, Ui& ui) {
   Components s = ParseVector(Ask(ui, "shift: "), ws.settings.dimension);
   DrawTopBar(ui);
-  ShiftVectors(ws, s);
-  Beep(ui);
+  std::string refusal = ShiftVectors(ws, s);
+  if (refusal.empty()) Beep(ui);
+  else MessageBox(ui, refusal);
 }
 
 void VertexTilingCommand(Workspace& ws, Ui& ui) {
@@ -132,7 +132,8 @@ bool CarryOutEditCommand(Workspace& ws, Ui& ui, int code) {
     case 326: {
       Real factor = RealOfText(Ask(ui, "scale factor: "));
       DrawTopBar(ui);
-      ScaleVectors(ws, factor);
+      std::string refusal = ScaleVectors(ws, factor);
+      if (!refusal.empty()) MessageBox(ui, refusal);
       break;
     }
     default: return false;

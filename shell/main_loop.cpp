@@ -1,5 +1,8 @@
 #include "shell/main_loop.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "shell/hit_test.h"
 #include "shell/main_screen.h"
 #include "shell/menu_commands.h"
@@ -11,6 +14,7 @@
 #include "widgets/draw.h"
 #include "widgets/input.h"
 #include "widgets/numbers.h"
+#include "widgets/popup.h"
 
 namespace orv {
 
@@ -36,6 +40,23 @@ static void ChooseColour(Workspace& ws, Ui& ui, int colour) {
     int n = IntOfText(answer);
     if (n > 0) ColourVector(ws, n, colour);
   }
+  ws.picture_up_to_date = false;
+}
+
+// A main-menu command that runs out of memory is given up with a message:
+// the cores build their new lists aside and replace the old ones only at the
+// end, so the picture stays as it was. A note left open is closed first.
+static void CarryOutMenuCommandSafely(Workspace& ws, Ui& ui, int command) {
+  try {
+    CarryOutMenuCommand(ws, ui, command);
+    return;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  if (ui.slots[3]) CloseNote(ui);
+  DrawTopBar(ui);
+  MessageBox(ui, "Not enough memory !");
+  DrawModeBox(ui, ws);
   ws.picture_up_to_date = false;
 }
 
@@ -74,7 +95,7 @@ void CarryOutCommand(Workspace& ws, Ui& ui, int command, int buttons) {
       break;
     default:
       if (command >= 100 && command <= 115) ChooseColour(ws, ui, command - 100);
-      else if (command >= 301 && command <= 333) CarryOutMenuCommand(ws, ui, command);
+      else if (command >= 301 && command <= 333) CarryOutMenuCommandSafely(ws, ui, command);
       break;
   }
 }

@@ -53,13 +53,20 @@ void ResetWorkspace(Workspace& ws) {
 }
 
 Workspace ResetCopy(Workspace& ws) {
-  VectorStore store = std::move(ws.store);
-  ScreenCache cache = std::move(ws.screen_cache);
-  std::vector<int> radii = std::move(ws.radius_table);
+  // The lists are moved aside for the copy and come back even when it fails
+  // for want of memory, so the picture stays.
+  struct Aside {
+    Workspace& ws;
+    VectorStore store;
+    ScreenCache cache;
+    std::vector<int> radii;
+    ~Aside() {
+      ws.store = std::move(store);
+      ws.screen_cache = std::move(cache);
+      ws.radius_table = std::move(radii);
+    }
+  } aside{ws, std::move(ws.store), std::move(ws.screen_cache), std::move(ws.radius_table)};
   Workspace next = ws;
-  ws.store = std::move(store);
-  ws.screen_cache = std::move(cache);
-  ws.radius_table = std::move(radii);
   ResetWorkspace(next);
   return next;
 }

@@ -106,6 +106,7 @@ struct Workspace {
   std::string current_data_name = "new.vec";
 
   int vector_limit = kMaxVectorNumber;       // the most vectors a command may leave (tests lower it)
+  int connection_limit = kMaxConnectionNumber;  // the most connections a command may leave (tests lower it)
 
   int vector_count() const { return static_cast<int>(store.vectors.size()); }
   int connection_count() const { return static_cast<int>(store.connections.size()); }

@@ -9,6 +9,7 @@
 
 #include "lattice/matrix.h"
 #include "shell/workspace.h"
+#include "vectors/editing.h"
 #include "view/projection.h"
 #include "widgets/numbers.h"
 
@@ -221,6 +222,10 @@ std::size_t MostImages(const Workspace& ws, int first, int last, int count) {
   return outside + (ws.store.vectors.size() - outside) * per_vector;
 }
 
+bool Finite(const Components& w, int n) {
+  return std::all_of(w.begin(), w.begin() + n, [](Real c) { return std::isfinite(c); });
+}
+
 VectorEntry Written(const Components& w, int n, int colour) {
   VectorEntry e;
   for (int i = 0; i < n; ++i) e.c[i] = RoundAsWritten(w[i]);
@@ -266,7 +271,7 @@ bool ValidOperatorText(std::string_view text) {
 std::string ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors) {
   if (first == 0 && last == 0) {
     first = 1;
-    last = ws.vector_count();
+    last = ws.store.HighestNumber();  // every vector, also those numbered above the count
   }
   const int n = std::clamp(ws.settings.dimension, 1, 6);
   const int count = std::clamp(ws.settings.operator_count, 0, kMaxOperators / 2);
@@ -290,6 +295,7 @@ std::string ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors)
     for (int k = 0; k < count; ++k) {
       if (!ops.selected[k]) continue;
       Components w = ApplyOperator(ops.names[k], v, n);
+      if (!Finite(w, n)) return NotFinite();  // could not be saved and read back
       if (!images.Contains(w) && !add(Written(w, n, s.colour))) return too_many;
       if (!inversion || !ops.selected[count + k]) continue;
       for (int i = 0; i < n; ++i) w[i] = -w[i];

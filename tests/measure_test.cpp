@@ -135,7 +135,7 @@ TEST(Measure, IndicesRunTogetherWhenWhole) {
       {{0.5, 0.5, 0}, 3, "0.5 0.5 0"},
       {{1, 0, -1}, 3, "10-1"},
       {{-1.5, 10, -0.0}, 3, "-1.5 100"},
-      {{0.04, -0.04, 12.75}, 3, "0.0 -0.0 12.8 "},
+      {{0.04, -0.04, 12.75}, 3, "0.0 0.0 12.8 "},  // rounds to zero: no sign
       {{1, 0, 0, 0, 0, 0.25}, 6, "100000.2 "},
       {{9, 2, 3, 4, 5, 6}, 4, "9234"},  // only the first `dimension` components
   };
@@ -261,6 +261,42 @@ TEST(Measure, TilingConnectsOneEdgeLength) {
   ws->store.ClearConnections();
   EXPECT_EQ(VertexTiling(*ws, 2, 2, 0.5, ""), "");
   EXPECT_EQ(ws->connection_count(), 0);
+}
+
+TEST(Measure, TilingStopsAtTheConnectionLimit) {
+  // The square's four sides, on top of two present connections.
+  auto ws = WithPoints({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  const std::vector<ConnectionNode> present{{1, 3, 2}, {2, 4, 2}};
+  ws->store.BuildConnectionList(present);
+  ws->connection_limit = 5;
+  EXPECT_EQ(VertexTiling(*ws, 1, 2, 0.25, ""), "Too many connections: at most 5 !");
+  EXPECT_EQ(ws->connection_count(), 2);
+  EXPECT_EQ(ws->settings.tiling_tolerance, 0.0007);
+  ws->connection_limit = 6;
+  EXPECT_EQ(VertexTiling(*ws, 1, 2, 0.25, ""), "");
+  EXPECT_EQ(ws->connection_count(), 6);
+
+  // The searches stop at the bound, on the grid and over all pairs: 300
+  // coincident points make 44 850 pairs.
+  auto heap = WithPoints(std::vector<Point>(300, Point{0.5, 0.5, 0.5}));
+  for (Real tolerance : {0.1, Real(INFINITY)}) {
+    std::vector<VectorPair> pairs(3);
+    EXPECT_FALSE(PairsAtDistance(heap->store, 300, 0.0, tolerance, 44849, pairs)) << tolerance;
+    EXPECT_TRUE(pairs.empty());
+    EXPECT_TRUE(PairsAtDistance(heap->store, 300, 0.0, tolerance, 44850, pairs)) << tolerance;
+    EXPECT_EQ(pairs.size(), 44850u);
+  }
+}
+
+TEST(Measure, SearchesTakeInVectorsNumberedAboveTheCount) {
+  // A pattern's numbers: 1, 6, 7 and 8 for four reflections.
+  auto ws = WithPoints({{0, 0, 0}, {5, 0, 0}, {9, 0, 0}, {9.5, 0, 0}});
+  const int numbers[] = {8, 7, 6, 1};  // list order, head first
+  for (int n = 0; n < 4; ++n) ws->store.vectors[n].number = numbers[n];
+  ws->store.RebuildIndex();
+  EXPECT_EQ(ShowShortest(*ws).message, "8 & 7 : 0.500 ");
+  EXPECT_EQ(VertexTiling(*ws, 8, 7, 0, "3"), "");
+  EXPECT_EQ(Triples(ws->store.connections), (std::vector<std::array<int, 3>>{{8, 7, 3}}));
 }
 
 TEST(Measure, TilingColourTakesTheLowByte) {

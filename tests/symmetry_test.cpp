@@ -200,6 +200,21 @@ TEST(SymmetryExecute, TooManyVectorsChangesNothing) {
   EXPECT_EQ(ws.vector_count(), 8);
 }
 
+TEST(SymmetryExecute, WithoutARangeEveryVectorIsExpanded) {
+  // A pattern's numbering with gaps: 1 and 6 for two vectors.
+  Workspace ws = MakeWorkspace({{{0, 2, 0}, 2}, {{1, 0, 0}, 1}}, {"x,y,z", "-x,-y,-z"});
+  ws.store.vectors[0].number = 6;
+  ws.store.RebuildIndex();
+  ASSERT_EQ(ExecuteSymmetry(ws, 0, 0), "");
+  EXPECT_EQ(ws.vector_count(), 4);
+}
+
+TEST(SymmetryExecute, ImagesThatWouldNotBeFiniteAreRefused) {
+  Workspace ws = MakeWorkspace({{{1e308, 1e308, 0}, 2}, {{1, 0, 0}, 1}}, {"x,y,z", "x+y,y,z"});
+  EXPECT_EQ(ExecuteSymmetry(ws, 0, 0), "Result out of range: a component would not be finite !");
+  EXPECT_EQ(Numbered(ws), (std::vector<std::array<Real, 4>>{{1, 0, 0, 1}, {1e308, 1e308, 0, 2}}));
+}
+
 // Components on a grid of 0.0005 nudged onto the edges that matter: 0.001
 // apart, just inside, just outside, and halves of the fourth decimal.
 Real NearEdge(std::mt19937& rng) {

@@ -229,6 +229,29 @@ TEST(MergeEdges, RepeatsInEitherDirectionGo) {
   EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{1, 2}, {3, 4}, {2, 3}, {5, 5}}));
 }
 
+TEST(MergeEdges, DegenerateEdgeRepeatsAnyKeptEdgeAtItsPoint) {
+  // (a, b) repeats a kept (c, d) when both a and b are in {c, d}.
+  using Pairs = std::vector<std::pair<int, int>>;
+  struct Case {
+    Pairs in, kept;
+  };
+  const Case cases[] = {
+      {{{1, 2}, {1, 1}}, {{1, 2}}},                  // after (p, q)
+      {{{1, 2}, {2, 2}}, {{1, 2}}},                  // after (q, p) read backwards
+      {{{1, 1}, {1, 2}}, {{1, 1}, {1, 2}}},          // before: (1, 2) has 2 outside {1}
+      {{{3, 4}, {1, 1}, {4, 4}, {5, 5}}, {{3, 4}, {1, 1}, {5, 5}}},
+      {{{2, 3}, {2, 1}, {1, 1}, {3, 3}, {2, 2}}, {{2, 3}, {2, 1}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Edge> edges;
+    for (auto [a, b] : c.in) edges.push_back({a, b});
+    MergeEdges(edges);
+    Pairs got;
+    for (const Edge& e : edges) got.emplace_back(e.a, e.b);
+    EXPECT_EQ(got, c.kept);
+  }
+}
+
 TEST(FaceEdges, ClosesTheCycle) {
   std::vector<Edge> out;
   FaceEdges(std::vector<int>{1, 2, 5}, out);

@@ -1,5 +1,6 @@
 #include "vectors/editing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -39,20 +40,29 @@ std::string TooManyVectors(const Workspace& ws) {
   return "Too many vectors: at most " + std::to_string(ws.vector_limit) + " !";
 }
 
-// Every present vector, numbers 1 up to the count, deleted or not, as work
-// lines in the full form, so that a rebuild loses nothing of a component.
+// Every present vector in ascending number, deleted or not, as work lines in
+// the full form, so that a rebuild loses nothing of a component. Numbers may
+// have gaps (a diffraction pattern numbers reflections by line) and run above
+// the count; the rebuild numbers them 1 up to the count.
 std::string PresentVectorLines(const Workspace& ws) {
   const int d = Dimension(ws);
+  std::vector<const VectorNode*> by_number;
+  by_number.reserve(ws.store.vectors.size());
+  for (const VectorNode& v : ws.store.vectors) by_number.push_back(&v);
+  std::stable_sort(by_number.begin(), by_number.end(),
+                   [](const VectorNode* x, const VectorNode* y) { return x->number < y->number; });
   std::string lines;
-  for (int n = 1; n <= ws.vector_count(); ++n) {
-    const VectorNode* v = ws.store.FindVector(n);
-    if (!v) continue;
+  for (const VectorNode* v : by_number) {
     VectorEntry e;
     for (int k = 0; k < 6; ++k) e.c[k] = v->c[k];
     e.colour = v->colour;
     lines += VectorLine(e, d, NumberForm::kFull);
   }
   return lines;
+}
+
+bool Finite(const Components& s, int dimension) {
+  return std::all_of(s.begin(), s.begin() + dimension, [](Real c) { return std::isfinite(c); });
 }
 
 std::string NewVectorLine(const Workspace& ws, const Components& s) {
@@ -111,7 +121,7 @@ std::string IndexText(Real index) {
 
 }  // namespace
 
-NumberPair ParseNumberPair(std::string_view text, int vector_count) {
+NumberPair ParseNumberPair(std::string_view text, int last) {
   std::vector<std::string_view> tokens = Tokens(text);
   NumberPair pair;
   if (tokens.size() > 0) pair.first = IntOfText(tokens[0]);
@@ -120,7 +130,7 @@ NumberPair ParseNumberPair(std::string_view text, int vector_count) {
   if (pair.first == 0 && pair.second == 0) {
     pair.empty = true;
     pair.first = 1;
-    pair.second = vector_count;
+    pair.second = last;
   }
   return pair;
 }
@@ -132,8 +142,15 @@ Components ParseVector(std::string_view text, int dimension) {
   return s;
 }
 
+std::string NotFinite() { return "Result out of range: a component would not be finite !"; }
+
+std::string TooManyConnections(const Workspace& ws) {
+  return "Too many connections: at most " + std::to_string(ws.connection_limit) + " !";
+}
+
 std::string AddVector(Workspace& ws, const Components& s) {
   if (ws.vector_count() + 1 > ws.vector_limit) return TooManyVectors(ws);
+  if (!Finite(s, Dimension(ws))) return NotFinite();
   return RebuildVectors(ws, PresentVectorLines(ws) + NewVectorLine(ws, s));
 }
 
@@ -149,12 +166,16 @@ void UndeleteVectors(Workspace& ws, int first, int second) {
   ws.picture_up_to_date = false;
 }
 
-void ConnectVectors(Workspace& ws, int first, int second, std::string_view colour_text) {
-  if (first == second) return;  // a vector is never connected to itself
+std::string ConnectVectors(Workspace& ws, int first, int second, std::string_view colour_text) {
+  if (first == second) return "";  // a vector is never connected to itself
+  const bool removes = std::any_of(ws.store.connections.begin(), ws.store.connections.end(),
+                                   [&](const ConnectionNode& c) { return SamePair(c, first, second); });
+  if (!removes && ws.connection_count() + 1 > ws.connection_limit) return TooManyConnections(ws);
   int colour = ConnectionColour(ws, colour_text);
   RewriteConnectionsWithout(ws, first, second, ConnectionLine(first, second, colour));
   ws.picture_up_to_date = false;
   ws.settings.show_connections = true;
+  return "";
 }
 
 void DisconnectVectors(Workspace& ws, int first, int second) {
@@ -163,19 +184,27 @@ void DisconnectVectors(Workspace& ws, int first, int second) {
   ws.picture_up_to_date = false;
 }
 
-void ShiftVectors(Workspace& ws, const Components& s) {
+std::string ShiftVectors(Workspace& ws, const Components& s) {
   const int d = Dimension(ws);
+  for (const VectorNode& v : ws.store.vectors)
+    for (int k = 0; k < d; ++k)
+      if (!std::isfinite(v.c[k] + s[k])) return NotFinite();
   for (VectorNode& v : ws.store.vectors)
     for (int k = 0; k < d; ++k) v.c[k] += s[k];
   ws.picture_up_to_date = false;
   ProjectVectors(ws);
+  return "";
 }
 
-void ScaleVectors(Workspace& ws, Real factor) {
+std::string ScaleVectors(Workspace& ws, Real factor) {
+  for (const VectorNode& v : ws.store.vectors)
+    for (Real c : v.c)
+      if (!std::isfinite(c * factor)) return NotFinite();
   for (VectorNode& v : ws.store.vectors)
     for (Real& c : v.c) c *= factor;
   ProjectVectors(ws);
   ws.picture_up_to_date = false;
+  return "";
 }
 
 std::string LinearCombination(Workspace& ws, int hmax, const Components& u, const Components& v) {
@@ -193,6 +222,7 @@ std::string LinearCombination(Workspace& ws, int hmax, const Components& u, cons
     for (int q = -hmax; q <= hmax; ++q) {
       Components w{};
       for (int k = 0; k < d; ++k) w[k] = p * u[k] + q * v[k];
+      if (!Finite(w, d)) return NotFinite();
       lines += NewVectorLine(ws, w);
     }
   return RebuildVectors(ws, lines);

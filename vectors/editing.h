@@ -11,22 +11,29 @@ namespace orv {
 using Real = double;
 struct Workspace;
 
-// A typed "#1 #2" answer; empty when both came out 0 (then #1 = 1, #2 = count).
+// A typed "#1 #2" answer; empty when both came out 0 (then #1 = 1, #2 = last,
+// the highest vector number, so that the pair takes in every vector).
 struct NumberPair { int first = 0, second = 0; bool empty = false; };
 // A typed vector: s1..sD from the answer, the rest 0.
 using Components = std::array<Real, 6>;
 
-NumberPair ParseNumberPair(std::string_view text, int vector_count);  // blanks only separate; "0"/"0 0"/"" → (1, count), empty
+NumberPair ParseNumberPair(std::string_view text, int last);          // blanks only separate; "0"/"0 0"/"" → (1, last), empty
 Components ParseVector(std::string_view text, int dimension);         // tokens 1..D as Reals, the rest 0; "1,0,0" is one token → 0
 
+// The commands that compute components refuse a result that is not finite
+// (it could not be saved and read back) before anything changes.
 std::string AddVector(Workspace& ws, const Components& s);            // "" or a refusal (too many vectors)
 void DeleteVectors(Workspace& ws, int first, int second);             // second 0 → first; first > second: nothing
 void UndeleteVectors(Workspace& ws, int first, int second);           // the same, making them active again
-void ConnectVectors(Workspace& ws, int first, int second, std::string_view colour_text);  // a second connect of the pair removes it
+// A second connect of the pair removes it; "" or a refusal (too many connections).
+std::string ConnectVectors(Workspace& ws, int first, int second, std::string_view colour_text);
 void DisconnectVectors(Workspace& ws, int first, int second);         // 0, 0: all
-void ShiftVectors(Workspace& ws, const Components& s);                // every vector, deleted ones too
-void ScaleVectors(Workspace& ws, Real factor);                        // every component of every vector
+std::string ShiftVectors(Workspace& ws, const Components& s);         // every vector, deleted ones too; "" or a refusal
+std::string ScaleVectors(Workspace& ws, Real factor);                 // every component of every vector; "" or a refusal
 std::string LinearCombination(Workspace& ws, int hmax, const Components& u, const Components& v);  // "" or refusal
+// The refusals of a result that is not finite and of too many connections.
+std::string NotFinite();
+std::string TooManyConnections(const Workspace& ws);
 std::string ChooseComponents(Workspace& ws, const Components& s);     // "Not in QuasiCrystal mode !" for D = 3, or a refusal
 
 }  // namespace orv

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <tuple>
 #include <utility>
 
 #include "lattice/matrix.h"
 #include "shell/workspace.h"
+#include "vectors/editing.h"
 #include "widgets/numbers.h"
 
 namespace orv {
@@ -94,9 +96,10 @@ Box BoundingBox(const std::vector<GridPoint>& points) {
 class PairGrid {
  public:
   PairGrid(std::vector<GridPoint> points, Real reach);
-  // Calls visit(a, b) once for every two points in the same or adjacent cells.
+  // Calls visit(a, b) once for every two points in the same or adjacent
+  // cells, until visit returns false; false when it stopped so.
   template <class Visit>
-  void ForEachNearPair(Visit&& visit) const;
+  bool ForEachNearPair(Visit&& visit) const;
 
  private:
   using Key = std::tuple<int64_t, int64_t, int64_t>;
@@ -142,10 +145,12 @@ std::size_t PairGrid::FindFrom(std::size_t from, const Key& key) const {
 }
 
 template <class Visit>
-void PairGrid::ForEachNearPair(Visit&& visit) const {
+bool PairGrid::ForEachNearPair(Visit&& visit) const {
   auto pairs_between = [&](const Cell& a, const Cell& b) {
     for (int p = a.begin; p < a.end; ++p)
-      for (int q = b.begin; q < b.end; ++q) visit(points_[p], points_[q]);
+      for (int q = b.begin; q < b.end; ++q)
+        if (!visit(points_[p], points_[q])) return false;
+    return true;
   };
   // The neighbours after a cell in key order: the next cell up in z, then
   // three cells (z − 1 to z + 1) of each of the rows (y + 1), (x + 1, y − 1..y + 1).
@@ -154,15 +159,19 @@ void PairGrid::ForEachNearPair(Visit&& visit) const {
     const Cell& cell = cells_[c];
     const auto [x, y, z] = cell.key;
     for (int p = cell.begin; p < cell.end; ++p)
-      for (int q = p + 1; q < cell.end; ++q) visit(points_[p], points_[q]);
-    if (c + 1 < cells_.size() && cells_[c + 1].key == Key{x, y, z + 1}) pairs_between(cell, cells_[c + 1]);
+      for (int q = p + 1; q < cell.end; ++q)
+        if (!visit(points_[p], points_[q])) return false;
+    if (c + 1 < cells_.size() && cells_[c + 1].key == Key{x, y, z + 1} && !pairs_between(cell, cells_[c + 1]))
+      return false;
     std::size_t from = c + 1;
     for (const auto& row : kRows) {
       const Key first{x + row[0], y + row[1], z - 1}, last{x + row[0], y + row[1], z + 1};
       from = FindFrom(from, first);
-      for (std::size_t n = from; n < cells_.size() && cells_[n].key <= last; ++n) pairs_between(cell, cells_[n]);
+      for (std::size_t n = from; n < cells_.size() && cells_[n].key <= last; ++n)
+        if (!pairs_between(cell, cells_[n])) return false;
     }
   }
+  return true;
 }
 
 // The upper bound of the closest distance that sizes the grid: the closest of
@@ -201,17 +210,20 @@ Real MortonEstimate(const std::vector<GridPoint>& points) {
 
 bool Before(const VectorPair& a, const VectorPair& b) { return a.i != b.i ? a.i > b.i : a.j > b.j; }
 
-// The literal search over every pair, for limits the grid cannot size itself by.
-std::vector<VectorPair> AllPairsAtDistance(const std::vector<GridPoint>& points, Real d0, Real tolerance) {
-  std::vector<VectorPair> out;
+// The literal search over every pair, for limits the grid cannot size itself
+// by; false as soon as more than `most` pairs were found.
+bool AllPairsAtDistance(const std::vector<GridPoint>& points, Real d0, Real tolerance, std::size_t most,
+                        std::vector<VectorPair>& out) {
   for (std::size_t a = 0; a < points.size(); ++a)
     for (std::size_t b = a + 1; b < points.size(); ++b) {
       const GridPoint &p = points[a], &q = points[b];
       VectorPair pair;
-      if (Ordered(p, q, pair) && WithinTolerance(PointDistance(p.x, p.y, p.z, q.x, q.y, q.z), d0, tolerance))
-        out.push_back(pair);
+      if (!Ordered(p, q, pair) || !WithinTolerance(PointDistance(p.x, p.y, p.z, q.x, q.y, q.z), d0, tolerance))
+        continue;
+      if (out.size() == most) return false;
+      out.push_back(pair);
     }
-  return out;
+  return true;
 }
 
 std::string DeleteByLength(Workspace& ws, int n, bool shorter) {
@@ -268,7 +280,7 @@ bool ClosestPair(const VectorStore& store, int count, VectorPair& pair, Real& di
   Real best = kNoPairYet;
   PairGrid(std::move(points), reach).ForEachNearPair([&](const GridPoint& a, const GridPoint& b) {
     VectorPair candidate;
-    if (!Ordered(a, b, candidate)) return;
+    if (!Ordered(a, b, candidate)) return true;
     const Real d = PointDistance(a.x, a.y, a.z, b.x, b.y, b.z);
     // The list search keeps the first of equals: the highest i, then the highest j.
     if (d < best || (found && d == best && Before(candidate, pair))) {
@@ -276,6 +288,7 @@ bool ClosestPair(const VectorStore& store, int count, VectorPair& pair, Real& di
       pair = candidate;
       found = true;
     }
+    return true;
   });
   if (found) distance = best;
   return found;
@@ -283,18 +296,35 @@ bool ClosestPair(const VectorStore& store, int count, VectorPair& pair, Real& di
 
 std::vector<VectorPair> PairsAtDistance(const VectorStore& store, int count, Real d0, Real tolerance) {
   std::vector<VectorPair> out;
-  if (!(tolerance >= 0)) return out;  // nothing is within a negative tolerance
+  PairsAtDistance(store, count, d0, tolerance, SIZE_MAX, out);
+  return out;
+}
+
+bool PairsAtDistance(const VectorStore& store, int count, Real d0, Real tolerance, std::size_t most,
+                     std::vector<VectorPair>& out) {
+  out.clear();
+  if (!(tolerance >= 0)) return true;  // nothing is within a negative tolerance
+  bool complete = true;
   if (!std::isfinite(d0) || !std::isfinite(tolerance)) {
-    out = AllPairsAtDistance(PairCandidates(store, count, false), d0, tolerance);
+    complete = AllPairsAtDistance(PairCandidates(store, count, false), d0, tolerance, most, out);
   } else {
-    PairGrid(PairCandidates(store, count, true), d0 + tolerance).ForEachNearPair([&](const GridPoint& a, const GridPoint& b) {
-      VectorPair pair;
-      if (Ordered(a, b, pair) && WithinTolerance(PointDistance(a.x, a.y, a.z, b.x, b.y, b.z), d0, tolerance))
-        out.push_back(pair);
-    });
+    complete = PairGrid(PairCandidates(store, count, true), d0 + tolerance)
+                   .ForEachNearPair([&](const GridPoint& a, const GridPoint& b) {
+                     VectorPair pair;
+                     if (!Ordered(a, b, pair) ||
+                         !WithinTolerance(PointDistance(a.x, a.y, a.z, b.x, b.y, b.z), d0, tolerance))
+                       return true;
+                     if (out.size() == most) return false;
+                     out.push_back(pair);
+                     return true;
+                   });
+  }
+  if (!complete) {
+    out.clear();
+    return false;
   }
   std::sort(out.begin(), out.end(), Before);
-  return out;
+  return true;
 }
 
 // ---- The commands ----
@@ -343,7 +373,7 @@ Measurement ShowShortest(const Workspace& ws) {
   if (ws.vector_count() < 2) return Refused("Fewer than two vectors !");
   VectorPair pair;
   Real distance = 0;
-  if (!ClosestPair(ws.store, ws.vector_count(), pair, distance))
+  if (!ClosestPair(ws.store, ws.store.HighestNumber(), pair, distance))
     return Refused("No two vectors closer than 111111 !");
   Measurement shown = Shown(IntToTextBare(pair.i) + " & " + IntToTextBare(pair.j) + " : " + RealToText(distance, 6, 3));
   shown.prompt = "shortest between ";
@@ -355,10 +385,15 @@ std::string VertexTiling(Workspace& ws, int first, int second, Real tolerance, s
   if (!p) return NoVector(first);
   const VectorNode* q = ws.store.FindVector(second);
   if (!q) return NoVector(second);
-  ws.settings.tiling_tolerance = tolerance;
   const int colour = ConnectionColour(colour_text, ws.settings.paper_colour);
   const Real d0 = Distance(*p, *q);
-  const std::vector<VectorPair> pairs = PairsAtDistance(ws.store, ws.vector_count(), d0, tolerance);
+  // Every vector takes part, also those numbered above the count. The search
+  // stops as soon as the new connections would pass the limit.
+  const std::size_t room = static_cast<std::size_t>(std::max(ws.connection_limit - ws.connection_count(), 0));
+  std::vector<VectorPair> pairs;
+  if (!PairsAtDistance(ws.store, ws.store.HighestNumber(), d0, tolerance, room, pairs))
+    return TooManyConnections(ws);
+  ws.settings.tiling_tolerance = tolerance;
   // Rebuilt as from connection lines: the present ones in list order, then
   // the new ones; the line read last becomes the head. Colours keep their low byte.
   std::vector<ConnectionNode> lines;

@@ -3,6 +3,7 @@
 // length ("Vertex Tiling"), and the soft deletes by length. Pure cores: they
 // return what to show; the shell asks, shows and redraws.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +43,7 @@ std::string DeleteLonger(Workspace& ws, int n);
 
 // The pair searches behind "Shortest Connection" and "Vertex Tiling", on a
 // spatial grid. Pairs are (higher number, lower number) of vectors numbered
-// up to the vector count.
+// up to count.
 struct VectorPair {
   int i = 0, j = 0;
 };
@@ -51,5 +52,9 @@ struct VectorPair {
 bool ClosestPair(const VectorStore& store, int count, VectorPair& pair, Real& distance);
 // Every pair with tolerance ≥ |distance − d0|, i descending, then j descending.
 std::vector<VectorPair> PairsAtDistance(const VectorStore& store, int count, Real d0, Real tolerance);
+// The same, stopping as soon as more than `most` pairs are found: then false
+// and out empty.
+bool PairsAtDistance(const VectorStore& store, int count, Real d0, Real tolerance, std::size_t most,
+                     std::vector<VectorPair>& out);
 
 }  // namespace orv

@@ -4,6 +4,22 @@
 
 namespace orv {
 
+namespace {
+
+// Number → position + 1, 0 for none.
+std::vector<int> IndexOf(const std::vector<VectorNode>& list) {
+  std::vector<int> index;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    int n = list[i].number;
+    if (n <= 0) continue;
+    if (static_cast<std::size_t>(n) >= index.size()) index.resize(n + 1, 0);
+    index[n] = static_cast<int>(i) + 1;
+  }
+  return index;
+}
+
+}  // namespace
+
 void VectorStore::Clear() {
   vectors.clear();
   connections.clear();
@@ -11,15 +27,18 @@ void VectorStore::Clear() {
 }
 
 void VectorStore::BuildVectorList(std::span<const VectorEntry> entries, int dimension) {
+  // Built aside, so that a failed allocation leaves the old list and index.
   const int n = static_cast<int>(entries.size());
-  vectors.assign(entries.size(), VectorNode{});
+  std::vector<VectorNode> list(entries.size());
   for (int i = 0; i < n; ++i) {  // entry i + 1 lands at position n − 1 − i
-    VectorNode& v = vectors[n - 1 - i];
+    VectorNode& v = list[n - 1 - i];
     v.number = i + 1;
     v.colour = entries[i].colour;
     for (int k = 0; k < 6; ++k) v.c[k] = k < dimension ? entries[i].c[k] : 0.0;
   }
-  RebuildIndex();
+  std::vector<int> index = IndexOf(list);
+  vectors.swap(list);
+  index_.swap(index);
 }
 
 void VectorStore::BuildConnectionList(std::span<const ConnectionNode> entries) {
@@ -40,15 +59,9 @@ bool VectorStore::SetColour(int number, int colour) {
   return true;
 }
 
-void VectorStore::RebuildIndex() {
-  index_.clear();
-  for (std::size_t i = 0; i < vectors.size(); ++i) {
-    int n = vectors[i].number;
-    if (n <= 0) continue;
-    if (static_cast<std::size_t>(n) >= index_.size()) index_.resize(n + 1, 0);
-    index_[n] = static_cast<int>(i) + 1;
-  }
-}
+void VectorStore::RebuildIndex() { index_ = IndexOf(vectors); }
+
+int VectorStore::HighestNumber() const { return index_.empty() ? 0 : static_cast<int>(index_.size()) - 1; }
 
 const VectorNode* VectorStore::FindVector(int number) const {
   if (number <= 0 || static_cast<std::size_t>(number) >= index_.size()) return nullptr;

@@ -14,6 +14,9 @@ using Real = double;
 // The most vectors (and reflections) a picture holds. A command that would go
 // beyond it is refused before anything changes. About 150 bytes a vector.
 constexpr int kMaxVectorNumber = 1000000;
+// The most connections a command may make (about 12 bytes each, twice that
+// while a list is rebuilt); a command that would pass it is refused.
+constexpr int kMaxConnectionNumber = 10000000;
 
 struct VectorNode {
   int number = 0;
@@ -55,6 +58,7 @@ class VectorStore {
   VectorNode* FindVector(int number);       // nullptr when no vector carries the number; constant time
   const VectorNode* FindVector(int number) const;
   void RebuildIndex();                      // after the vector list was replaced by hand
+  int HighestNumber() const;                // the highest vector number, 0 for none; above the count when numbers have gaps
 
  private:
   std::vector<int> index_;                  // number → position + 1, 0 for none

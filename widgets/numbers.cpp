@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace orv {
@@ -23,6 +24,9 @@ std::string Fixed(Real v, int width, int decimals) {
   if (width > 255) width = 255;
   char buf[400];
   std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
+  // A number that rounds to zero is written without a sign ("0.00", not
+  // "-0.00"), in the same width.
+  if (buf[std::strspn(buf, " -0.")] == '\0') std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, 0.0);
   return buf;
 }
 
