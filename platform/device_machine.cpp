@@ -55,7 +55,22 @@ uint8_t DeviceMachine::ReadKey() {
 int DeviceMachine::MouseButtons() {
   Poll();
   if (script_) script_->ButtonsSeen(Now());
-  return buttons_;
+  return LookAtButtons();
+}
+
+// A press is never lost: one whose release came with it (a tap sends both at
+// once) shows in the next look and stays down from there as long as a
+// scripted click does, since the program's waits take two looks in a row
+// (the picture's wait for input, then the command's).
+int DeviceMachine::LookAtButtons() {
+  const uint64_t now = Now();
+  if (unseen_presses_ != 0) {
+    tapped_ = unseen_presses_;
+    tap_until_ = now + kClickHoldMs;
+    unseen_presses_ = 0;
+  }
+  if (now >= tap_until_) tapped_ = 0;
+  return buttons_ | tapped_;
 }
 
 // Where the pointer is: the program reads it after a wait has ended, so it
@@ -65,7 +80,7 @@ void DeviceMachine::MousePosition(int& x, int& y, int& buttons) {
   if (script_) script_->ButtonsSeen(Now());
   x = ReportedX();
   y = ReportedY();
-  buttons = buttons_;
+  buttons = LookAtButtons();
 }
 
 void DeviceMachine::MouseShow() {
@@ -167,6 +182,7 @@ bool DeviceMachine::RunScript() {
 int DeviceMachine::IdleWaitMs() {
   uint64_t now = Now();
   uint64_t wait = std::min<uint64_t>(kIdleWaitMs, PresentDueIn(now));
+  if (tapped_ != 0 && tap_until_ > now) wait = std::min(wait, tap_until_ - now);  // a tap's end is input too
   if (script_) {
     // A held click is input going on: the program must see it again before
     // its time runs out, so a poll does not sleep while it lasts.
@@ -263,6 +279,7 @@ void DeviceMachine::DeviceMouseMove(int x, int y) {
 void DeviceMachine::DeviceButton(int bit, bool down) {
   if (script_) return;
   buttons_ = down ? buttons_ | bit : buttons_ & ~bit;
+  if (down) unseen_presses_ |= bit;
   input_changed_ = true;
 }
 

@@ -73,6 +73,7 @@ class DeviceMachine : public Machine, private ScriptTarget {
   void Compose();                     // frame_ := framebuffer with the cursor in it
   int ReportedX() const;
   int ReportedY() const;
+  int LookAtButtons();                // the buttons as the program sees them now
 
   // ScriptTarget
   bool KeysWaiting() const override { return !keys_.empty(); }
@@ -83,6 +84,9 @@ class DeviceMachine : public Machine, private ScriptTarget {
   std::deque<uint8_t> keys_;
   int mouse_x_ = kScreenWidth / 2, mouse_y_ = kScreenHeight / 2;  // before the ranges
   int buttons_ = 0;
+  int unseen_presses_ = 0;  // pressed since the last look at the buttons
+  int tapped_ = 0;          // presses shown down until tap_until_, released or not
+  uint64_t tap_until_ = 0;
   int min_x_ = 0, max_x_ = kMaxX, min_y_ = 0, max_y_ = kMaxY;
   int show_count_ = -1;
   CursorShape shape_;

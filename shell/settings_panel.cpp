@@ -43,23 +43,49 @@ void DrawSettingsRows(Ui& ui, const Settings& work, int first) {
   }
 }
 
+// Value fields start at x 135. A length or an angle ends before the unit
+// sign of its label (x 213); the other values may run to the row's inner edge.
+constexpr int kValueX = 135;
+constexpr int kUnitFieldEnd = 205, kWideFieldEnd = 243;
+
+// A value cut to its field, its last character then "»" to show that more
+// follows; trailing blanks draw nothing and do not count.
+std::string FitField(std::string text, int field_end) {
+  const size_t room = static_cast<size_t>((field_end - kValueX - 1) / 8);  // the shadow takes one more pixel
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (text.size() > room) text = text.substr(0, room - 1) + "\xAF";
+  return text;
+}
+
+// A length or an angle with fewer decimals when that lets it fit whole.
+std::string FitReal(Real v, int decimals) {
+  std::string text = RealToTextBare(v, 6, decimals);
+  while (decimals > 0 && FitField(text, kUnitFieldEnd) != text) text = RealToTextBare(v, 6, --decimals);
+  return FitField(text, kUnitFieldEnd);
+}
+
 void DrawSettingsValues(Ui& ui, const Settings& work) {
   HiddenCursor hide(ui);
-  auto value = [&](int row, const std::string& text) { ShadowText(ui, 135, RowY(row), 7, text); };
+  auto clear = [&](int row, int field_end) { FillDark(ui, 130, 40 + 14 * row, field_end, 50 + 14 * row); };
+  auto real = [&](int row, Real v, int decimals) {
+    clear(row, kUnitFieldEnd);
+    ShadowText(ui, kValueX, RowY(row), 7, FitReal(v, decimals));
+  };
+  auto value = [&](int row, const std::string& text) {
+    clear(row, kWideFieldEnd);
+    ShadowText(ui, kValueX, RowY(row), 7, FitField(text, kWideFieldEnd));
+  };
   if (!work.higher_dimensional) {
-    for (int r = 1; r <= 8; ++r) FillDark(ui, 130, 40 + 14 * r, 205, 50 + 14 * r);
-    value(1, RealToText(work.a, 6, 4));
-    value(2, RealToText(work.b, 6, 4));
-    value(3, RealToText(work.c, 6, 4));
-    value(4, RealToText(work.alpha, 6, 2));
-    value(5, RealToText(work.beta, 6, 2));
-    value(6, RealToText(work.gamma, 6, 2));
+    real(1, work.a, 4);
+    real(2, work.b, 4);
+    real(3, work.c, 4);
+    real(4, work.alpha, 2);
+    real(5, work.beta, 2);
+    real(6, work.gamma, 2);
     value(7, IntToText(work.space_group) + " set.:" + IntToText(work.space_group_setting));
   } else {
-    for (int r : {1, 2, 4, 8}) FillDark(ui, 130, 40 + 14 * r, 205, 50 + 14 * r);
-    FillDark(ui, 130, 124, 230, 134);
-    value(1, RealToText(work.a, 6, 4));
-    value(2, RealToText(work.c, 6, 4));
+    real(1, work.a, 4);
+    real(2, work.c, 4);
     value(4, IntToText(work.lattice_matrix));
     value(6, work.operator_file);
   }
@@ -133,6 +159,18 @@ void Confirm(Workspace& ws, Ui& ui) {
   DrawModeBox(ui, ws);
 }
 
+// "cancel": the two switches act at once and stay, but the mode switch only
+// while it agrees with the lattice kept (three dimensions for a crystal, more
+// for a quasicrystal); otherwise it goes back with the rest of the settings.
+// The lattice group and the picture follow the switches that stay.
+void KeepSwitches(Workspace& ws, Ui& ui) {
+  Settings& s = ws.settings;
+  if (s.higher_dimensional != (s.dimension > 3)) s.higher_dimensional = ws.settings_backup.higher_dimensional;
+  DrawLatticeGroup(ui, ws);
+  if (s.higher_dimensional != ws.settings_backup.higher_dimensional || s.reciprocal != ws.settings_backup.reciprocal)
+    ProjectVectors(ws);
+}
+
 }  // namespace
 
 void SettingsPanel(Workspace& ws, Ui& ui) {
@@ -168,6 +206,7 @@ void SettingsPanel(Workspace& ws, Ui& ui) {
   RestoreRegion(ui, 73, 35, 2);
   Beep(ui);
   if (code == 313) Confirm(ws, ui);
+  else KeepSwitches(ws, ui);
 }
 
 }  // namespace orv

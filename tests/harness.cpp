@@ -84,6 +84,42 @@ ProgramRun RunProgram(const std::string& name, const std::vector<std::string>& s
   return run;
 }
 
+ProgramRun RunDriven(const std::string& name, const std::string& driver) {
+  ProgramRun run;
+  run.dir = FreshDir(name);
+  run.workdir = run.dir + "/work";
+  fs::copy(std::string(ORVANTA_SOURCE_DIR) + "/data", run.workdir, fs::copy_options::recursive);
+  {
+    std::ofstream out(run.dir + "/session.sh");
+    out << "timeout 20 '" << ORVANTA_BINARY
+        << "' --workdir work --transcript transcript.txt --seed 1 --scale 1 2> errors.txt &\n"
+           "program=$!\n"
+           "await_line() {\n"
+           "  for i in $(seq 100); do\n"
+           "    [ \"$(cat transcript.txt 2>/dev/null | grep -cxF \"$1\")\" -ge \"${2:-1}\" ] && return 0\n"
+           "    sleep 0.05\n"
+           "  done\n"
+           "  return 1\n"
+           "}\n"
+           // A search can fail while windows come and go; it is asked again.
+           "for i in $(seq 100); do\n"
+           "  WINDOW=$(xdotool search --onlyvisible --name '^Orvanta$' 2>/dev/null | head -n 1)\n"
+           "  [ -n \"$WINDOW\" ] && break\n"
+           "  sleep 0.05\n"
+           "done\n"
+           // SDL drops a click that comes right after the window took the focus.
+           "xdotool mousemove --window \"$WINDOW\" 320 240 sleep 0.2\n"
+        << driver << "\nwait $program\n";
+  }
+  std::string command = "cd '" + run.dir + "' && SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 " +
+                        "xvfb-run -a -s '-screen 0 1280x1024x24' sh session.sh > driver.txt 2>&1";
+  int status = std::system(command.c_str());
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.transcript = ReadAll(run.dir + "/transcript.txt");
+  run.errors = ReadAll(run.dir + "/errors.txt") + ReadAll(run.dir + "/driver.txt");
+  return run;
+}
+
 ProgramRun RunInProcess(const std::string& name, const std::vector<std::string>& script,
                         const std::function<void(Workspace&, Ui&)>& prepare, Workspace* ws_out) {
   ProgramRun run;

@@ -87,5 +87,79 @@ TEST(SettingsPanel, QuasicrystalModeSetsUpTheIcosahedralLattice) {
   EXPECT_EQ(refused.settings.dimension, 3);
 }
 
+// "cancel" after a switch: the mode switch stays only where it agrees with the
+// lattice kept, so the mode box, the lattice group and the picture after "d*"
+// or "Ve" are those of a run that never opened the panel; a lattice switch
+// that stays shows at once, as "d*" would.
+TEST(SettingsPanel, CancelAfterASwitchKeepsModeBoxAndPictureInStep) {
+  const std::string d_star = "click 30 166", ve = "click 30 191";
+  struct Case {
+    int sample;                          // 1 cubic_f.vec (crystal), 2 decagon.vec (5-D)
+    std::vector<std::string> plain, cancelled;
+  };
+  const std::vector<std::string> mode = {kSet, Row(0), Row(11)}, lattice = {kSet, Row(9), Row(11)};
+  auto then = [](std::vector<std::string> steps, const std::string& more) { steps.push_back(more); return steps; };
+  const Case cases[] = {{1, {d_star}, then(mode, d_star)}, {1, {ve}, then(mode, ve)},
+                        {2, {d_star}, then(mode, d_star)}, {2, {ve}, then(mode, ve)},
+                        {1, {d_star}, lattice},            {2, {d_star}, lattice}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string tag = "case " + std::to_string(++n);
+    auto run = [&](const std::string& name, const std::vector<std::string>& steps, Workspace* ws) {
+      std::vector<std::string> script = harness::MenuItem(1);
+      script.push_back(harness::PickName(c.sample, 5));
+      script.insert(script.end(), steps.begin(), steps.end());
+      script.insert(script.end(), {"wait 300", "shot after.png", "click 30 59"});
+      return RunInProcess(name + std::to_string(n), script, {}, ws);
+    };
+    Workspace ws;
+    ProgramRun plain = run("switch-plain-", c.plain, nullptr), cancelled = run("switch-cancel-", c.cancelled, &ws);
+    ASSERT_EQ(cancelled.exit_code, 0) << tag << ": " << cancelled.errors;
+    EXPECT_EQ(ws.settings.higher_dimensional, ws.settings.dimension > 3) << tag;
+    harness::Screen a = harness::LoadShot(plain, "after.png"), b = harness::LoadShot(cancelled, "after.png");
+    ASSERT_TRUE(a.ok() && b.ok()) << tag;
+    EXPECT_EQ(harness::FirstDifference(a, b), "") << tag;
+  }
+}
+
+// Values wider than their field are cut to it: nothing of them reaches past
+// the panel onto the picture (which "cancel" would leave there), and a shorter
+// value after a long one leaves nothing of the long one in the panel.
+TEST(SettingsPanel, LongValuesStayInTheirFields) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> mode, long_value, short_value;
+  };
+  const Case cases[] = {
+      {"lattice length", {}, {Row(1), "key 12345678901.5{Enter}"}, {Row(1), "key 2{Enter}"}},
+      {"space group", {}, {Row(7), "key 1234567890{Enter}", "key 1{Enter}"}, {Row(7), "key 2{Enter}", "key 1{Enter}"}},
+      {"transformation matrix", {}, {Row(8), "key -2000000000{Enter}"}, {Row(8), "key 3{Enter}"}},
+      {"operator file name", {Row(0)}, {Row(6), "key a_rather_long_operator_file_name.opr{Enter}"},
+       {Row(6), "key x.opr{Enter}"}},
+  };
+  // On cubic_f.vec, whose picture stays up while nothing changes.
+  auto on_picture = [](const std::string& name, const std::vector<std::string>& steps) {
+    std::vector<std::string> script = harness::MenuItem(1);
+    script.insert(script.end(), {harness::PickName(1, 5), kSet});
+    script.insert(script.end(), steps.begin(), steps.end());
+    script.insert(script.end(), {"shot open.png", Row(11), "shot closed.png", "click 30 59"});
+    return RunInProcess(name, script, {});
+  };
+  ProgramRun plain = on_picture("long-none", {});
+  const harness::Screen untouched = harness::LoadShot(plain, "closed.png");
+  ASSERT_TRUE(untouched.ok());
+  for (const Case& c : cases) {
+    std::vector<std::string> both = c.mode, short_only = c.mode;
+    both.insert(both.end(), c.long_value.begin(), c.long_value.end());
+    for (auto* steps : {&both, &short_only}) steps->insert(steps->end(), c.short_value.begin(), c.short_value.end());
+    ProgramRun b = on_picture("long-both", both), s = on_picture("long-short", short_only);
+    harness::Screen b_open = harness::LoadShot(b, "open.png"), s_open = harness::LoadShot(s, "open.png");
+    harness::Screen b_closed = harness::LoadShot(b, "closed.png");
+    ASSERT_TRUE(b_open.ok() && s_open.ok() && b_closed.ok()) << c.what;
+    EXPECT_EQ(harness::FirstDifference(b_open, s_open), "") << c.what << ": the long value shows through";
+    EXPECT_EQ(harness::FirstDifference(b_closed, untouched), "") << c.what << ": left on the picture";
+  }
+}
+
 }  // namespace
 }  // namespace orv

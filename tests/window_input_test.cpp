@@ -1,0 +1,38 @@
+// Taps in a real window: xdotool sends a click's press and release back to
+// back, as a touchpad tap does, and the program under Xvfb must act on each.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "tests/harness.h"
+
+namespace orv {
+namespace {
+
+using harness::ProgramRun;
+
+// The pointer to (x, y) of the window, a click without delay, then a rest.
+std::string Tap(int x, int y, double then_s) {
+  return "xdotool mousemove --window \"$WINDOW\" " + std::to_string(x) + " " + std::to_string(y) +
+         " click 1 sleep " + std::to_string(then_s) + "\n";
+}
+
+TEST(WindowInput, TapsReachMenusTheChooserAndTheMainLoop) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+  // "MAIN", "Open File", the first name (cubic_f.vec); again on the picture,
+  // where the picture's wait looks at the buttons before the main loop does;
+  // then "Quit". Each tap rests until the program has looked at the buttons
+  // (it reads the pointer's position then), longer where it draws a picture.
+  const std::string open = Tap(30, 125, 0.4) + Tap(150, 71, 0);
+  const std::string driver = open + "await_line 'choose: 5 files'\n" + Tap(60, 99, 0.8) +  //
+                             open + "await_line 'choose: 5 files' 2\n" + Tap(60, 99, 0.8) + Tap(30, 59, 0);
+  ProgramRun run = harness::RunDriven("window-taps", driver);
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  const std::vector<std::string> lines = harness::TranscriptLines(run);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "choose: 5 files"), 2) << run.transcript;
+}
+
+}  // namespace
+}  // namespace orv
