@@ -33,6 +33,7 @@ class DeviceMachine : public Machine, private ScriptTarget {
 
   void Delay(int ms) override;  // presents, then pumps events while the time passes
   void EndFrame() override;     // presents, then waits out the rest of the refresh period
+  void PresentNow() override { UpdateScreen(false); }
   uint64_t Millis() override { return Now(); }
   ClockReading Clock() override;
 

@@ -77,6 +77,9 @@ class Machine {
   // display refresh (60 a second without a refresh signal; 16 ms of program
   // time headless), so that a rotating picture turns at the same speed everywhere.
   virtual void EndFrame() = 0;
+  // Shows what is drawn now, without waiting for input: for a note that stays
+  // up while a long operation runs and polls nothing.
+  virtual void PresentNow() {}
 
   // The random source: uniform in 0 .. n − 1 (n ≥ 1), reproducible from the seed.
   uint32_t Random(uint32_t n);

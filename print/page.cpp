@@ -43,9 +43,16 @@ void Foot(PsWriter& ps, const std::string& file_name) {
   ps.PsClose();
 }
 
+// The stereo view skips a point at or behind the eye (it has no position to
+// draw at), and the page shows what the screen showed: nothing of it either.
+bool BehindEye(const Workspace& ws, int number) {
+  return number >= 0 && static_cast<size_t>(number) < ws.screen_cache.size() && ws.screen_cache[number].behind_eye;
+}
+
 // The line from the origin, the number and the marks of one vector.
 void PrintVector(PsWriter& ps, const Workspace& ws, const VectorNode& v) {
   const Settings& s = ws.settings;
+  if (BehindEye(ws, v.number)) return;
   const PagePoint p = OnPage(ws, v.screen_x, v.screen_y);
   const bool behind = v.x < 0;
   const bool shown = v.active && (!behind || s.show_rear);
@@ -66,11 +73,12 @@ void PrintVector(PsWriter& ps, const Workspace& ws, const VectorNode& v) {
 }
 
 // One connection, solid in front of the picture plane and dashed behind it.
-// A connection naming a number no vector carries has nothing to join: skipped.
+// A connection naming a number no vector carries has nothing to join, and one
+// to a point the stereo view skipped was not drawn: both are left out.
 void PrintConnection(PsWriter& ps, const Workspace& ws, const ConnectionNode& c) {
   const VectorNode* a = ws.store.FindVector(c.v1);
   const VectorNode* b = ws.store.FindVector(c.v2);
-  if (a == nullptr || b == nullptr) return;
+  if (a == nullptr || b == nullptr || BehindEye(ws, c.v1) || BehindEye(ws, c.v2)) return;
   const bool rear = ws.settings.show_rear;
   const PagePoint p1 = OnPage(ws, a->screen_x, a->screen_y);
   const PagePoint p2 = OnPage(ws, b->screen_x, b->screen_y);

@@ -123,6 +123,15 @@ void DrawLatticeGroup(Ui& ui, const Workspace& ws) {
   DrawLatticeRadios(ui, ws);
 }
 
+// Seven characters, the blank included, fit between the top of a counter's
+// column and its label, inside the bar that clears them.
+std::string CounterText(int count) {
+  if (count < 1000000) return IntToText(count);
+  const int tenths = count / 100000;
+  if (tenths < 100) return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "M ";
+  return std::to_string(count / 1000000) + "M ";
+}
+
 void DrawModeBox(Ui& ui, const Workspace& ws) {
   HiddenCursor hide(ui);
   FillDark(ui, 600, 50, 635, 170);
@@ -136,8 +145,8 @@ void DrawModeBox(Ui& ui, const Workspace& ws) {
   SunkenOutline(ui, 620, 178, 15, 200, 1);
   VerticalText(ui, 611, 268, 7, "Vectors    : ");
   VerticalText(ui, 631, 268, 7, "Connections: ");
-  VerticalText(ui, 611, 218, 13, IntToText(ws.vector_count()));
-  VerticalText(ui, 631, 218, 13, IntToText(ws.connection_count()));
+  VerticalText(ui, 611, 218, 13, CounterText(ws.vector_count()));
+  VerticalText(ui, 631, 218, 13, CounterText(ws.connection_count()));
   DrawLatticeGroup(ui, ws);
 }
 

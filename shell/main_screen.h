@@ -24,6 +24,9 @@ void ShowMessage(Ui& ui, std::string_view text);
 std::string AskInLine(Ui& ui, std::string_view prompt, std::string_view default_text, int max_length);
 void DrawPaperBox(Ui& ui, const Workspace& ws);
 void DrawModeBox(Ui& ui, const Workspace& ws);       // mode box, counters and lattice group
+// A counter as its column shows it: in full up to 999 999, larger counts in
+// millions cut to one decimal below ten ("1.2M "), whole above ("12M ").
+std::string CounterText(int count);
 void DrawLatticeGroup(Ui& ui, const Workspace& ws);  // labels and radio buttons
 void DrawLatticeRadios(Ui& ui, const Workspace& ws); // the four radio buttons with the selection
 void DrawDrawingArea(Ui& ui, const Workspace& ws);   // frame and paper

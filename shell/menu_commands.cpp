@@ -79,13 +79,13 @@ void SaveAs(Workspace& ws, Ui& ui) {
 
 void ImportFile(Workspace& ws, Ui& ui) {
   if (!ChooseFile(ui, "VECTOR\\*.vec", ws.import_file_name)) return;
+  ShowNote(ui, "Importing Data ...!");
   std::string error = ImportVectorFile(ws, ws.import_file_name, ws.vector_limit);
+  CloseNote(ui);
   if (!error.empty()) {
     MessageBox(ui, error);
     return;
   }
-  ShowNote(ui, "Importing Data ...!");
-  CloseNote(ui);
   Beep(ui);
   DrawModeBox(ui, ws);
 }

@@ -88,6 +88,29 @@ TEST(PrintThroughTheMenu, RotatedPictureIsPrintedWithTheDesignedHeadingAndFoot) 
   EXPECT_EQ(std::system(gs.c_str()), 0);
 }
 
+std::string ReadPage(const harness::ProgramRun& run) {
+  std::ifstream in(run.workdir + "/PS/VECTOR.PS", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Cubic F in stereo at zoom 16: the points nearest the viewer lie at or behind
+// the eye, and the screen skips them. Their stored position is the drawing
+// area's corner, which lands on the page at (0, 2 × 193).
+TEST(PrintThroughTheMenu, StereoPointsBehindTheEyeAreLeftOffThePage) {
+  std::vector<std::string> script = harness::MenuItem(1);
+  script.insert(script.end(), {"click 60 99", "key S", "key " + std::string(11, 'i'), "click 30 78", "click 150 64",
+                               "click 30 59"});
+  harness::ProgramRun run = harness::RunProgram("print-stereo", script);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  ASSERT_NE(run.transcript.find("note: Done !"), std::string::npos) << run.transcript;
+  const std::string page = ReadPage(run);
+  EXPECT_EQ(page.find(" 0.000 386.000"), std::string::npos) << page;
+  EXPECT_NE(page.find("257.000 193.000 moveto 905.000 841.000 lineto  stroke"), std::string::npos);  // #13 stays
+  EXPECT_NE(page.find("(13 ) show"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace orv
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "platform/png.h"
 #include "shell/main_screen.h"
@@ -56,6 +57,55 @@ TEST(Viewer, PlaneCrossingInterpolatesAndClamps) {
   const Real flat[3] = {0, 1, 0};
   c = PlaneCrossing(ws, flat, flat);  // both in the plane: no division by zero
   EXPECT_EQ(c.x, 357);
+}
+
+// A point billions of pixels away: the sum with the origin saturates at 32
+// bits instead of overflowing, and its low 16 bits are stored (those of
+// INT32_MAX are −1; INT32_MIN + 257 keeps 257).
+TEST(Viewer, MappingsOfHugeOffsetsSaturate) {
+  Workspace ws = Fresh();
+  const Real nan = std::nan("");
+  struct Case { const char* name; ScreenPoint p; int x, y; } cases[] = {
+      {"mono y 1e8", MonoPoint(ws, 0, 1e8, 0), -1, 193},
+      {"mono y -1e300", MonoPoint(ws, 0, -1e300, 0), 257, 193},
+      {"mono z -1e8", MonoPoint(ws, 0, 0, -1e8), 257, -1},
+      {"mono z 1e300", MonoPoint(ws, 0, 0, 1e300), 257, 194},
+      {"mono nan", MonoPoint(ws, nan, nan, nan), 257, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.p.x, c.x) << c.name;
+    EXPECT_EQ(c.p.y, c.y) << c.name;
+  }
+  ScreenPoint p;
+  ASSERT_TRUE(StereoPoint(ws, 0, 1e300, -1e300, 60, p));
+  EXPECT_EQ(p.x, -1);
+  EXPECT_EQ(p.y, -1);
+  const Real a[3] = {-1, nan, nan}, b[3] = {1, 0, 0};
+  p = PlaneCrossing(ws, a, b);
+  EXPECT_EQ(p.x, 257);
+  EXPECT_EQ(p.y, -1);
+}
+
+// Components of 1e8 and 1e300 from a vector file: the picture is drawn mono
+// and stereo, turned and printed, and the program carries on.
+TEST(Viewer, HugeComponentsFromAFileAreDrawnAndPrinted) {
+  auto write_file = [](Workspace&, Ui&) {
+    std::ofstream out("VECTOR/huge.vec", std::ios::binary);
+    out << "[dimension]\r\n3\r\n[lattice parameters]\r\n4.05 4.05 4.05 90 90 90\r\n"
+           "[spacegroup number]\r\n1\r\n[transformation matrix number in \"qmatrix.dat\"]\r\n0\r\n"
+           "[direct(1)/reciprocal(2) lattice]\r\n1\r\n[number of vectors]\r\n5\r\n"
+           "[number of connections]\r\n3\r\n[vectors]\r\n0 1e8 0 14\r\n0 0 -1e8 13\r\n"
+           "-1e300 1e300 -1e300 12\r\n1e300 -1e300 1e300 10\r\n0.5 0.5 0 11\r\n"
+           "[connections]\r\n1 2 10\r\n2 3 10\r\n3 5 10\r\n";
+  };
+  std::vector<std::string> script = harness::MenuItem(1);
+  script.insert(script.end(), {harness::PickName(4, 6), "key N", "key 1", "wait 100", "key S", "wait 100", "key 0",
+                               "click 30 78", "click 150 64", "click 30 59"});
+  ProgramRun run = RunInProcess("huge", script, write_file);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_NE(run.transcript.find("choose: 6 files"), std::string::npos) << run.transcript;
+  EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << run.transcript;
+  EXPECT_NE(run.transcript.find("note: Done !"), std::string::npos) << run.transcript;
 }
 
 TEST(Viewer, RotationAccumulatesAndSkipsStepsWithCosineOne) {

@@ -1,6 +1,8 @@
 #include "view/viewer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "shell/main_screen.h"
 #include "widgets/input.h"
@@ -10,8 +12,13 @@ namespace orv {
 
 namespace {
 
-// Low 16 bits of a 32-bit sum, as the screen positions are stored.
-int16_t Store16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v))); }
+// A screen position as it is stored: the sum of the origin and a rounded
+// offset, worked out in 64 bits and kept to 32 (a point billions of pixels
+// away saturates there instead of overflowing), then its low 16 bits.
+int16_t Store16(int64_t sum) {
+  const int32_t v = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v)));
+}
 
 Real Scale(const Workspace& ws) { return 20.0 * ws.settings.zoom; }
 
@@ -133,15 +140,15 @@ void RotateVector(const Rotation& r, Real& x, Real& y, Real& z) {
 
 ScreenPoint MonoPoint(const Workspace& ws, Real x, Real y, Real z) {
   const Real k = Scale(ws);
-  return {Store16(ws.origin_x + Nearest(y * k)), Store16(ws.origin_y - Nearest(z * k))};
+  return {Store16(int64_t{ws.origin_x} + Nearest(y * k)), Store16(int64_t{ws.origin_y} - Nearest(z * k))};
 }
 
 bool StereoPoint(const Workspace& ws, Real x, Real y, Real z, int e, ScreenPoint& p) {
   const Real k = Scale(ws);
   const Real d = kEyeDistance - x * k;
   if (d <= 0) return false;
-  p.x = Store16(ws.origin_x + Nearest((y * k - e) * kEyeDistance / d) + e);
-  p.y = Store16(ws.origin_y - Nearest(z * k * kEyeDistance / d));
+  p.x = Store16(int64_t{ws.origin_x} + Nearest((y * k - e) * kEyeDistance / d) + e);
+  p.y = Store16(int64_t{ws.origin_y} - Nearest(z * k * kEyeDistance / d));
   return true;
 }
 
@@ -154,7 +161,7 @@ ScreenPoint PlaneCrossing(const Workspace& ws, const Real a[3], const Real b[3])
   Real v = (a[2] + t * (b[2] - a[2])) * k;
   if (std::fabs(u) > 1000) u = u < 0 ? -1000 : 1000;
   if (std::fabs(v) > 1000) v = v < 0 ? -1000 : 1000;
-  return {Store16(ws.origin_x + Nearest(u)), Store16(ws.origin_y - Nearest(v))};
+  return {Store16(int64_t{ws.origin_x} + Nearest(u)), Store16(int64_t{ws.origin_y} - Nearest(v))};
 }
 
 int ReflectionRadius(const Workspace& ws, int number) {

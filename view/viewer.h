@@ -25,7 +25,8 @@ void ComputeRotation(Rotation& r);  // θk := θk × π/180 (kept), then sin and
 // Rotates (x, y, z) in place: axis 3, then 2, then 1; a step whose cosine is exactly 1 is skipped.
 void RotateVector(const Rotation& r, Real& x, Real& y, Real& z);
 
-// (origin x + nearest(y·20·zoom), origin y − nearest(z·20·zoom)), stored in 16 bits.
+// (origin x + nearest(y·20·zoom), origin y − nearest(z·20·zoom)): each sum kept to
+// 32 bits (saturating), then stored in 16 bits.
 ScreenPoint MonoPoint(const Workspace& ws, Real x, Real y, Real z);
 // The perspective image for the eye offset e (−60 left, +60 right); false when
 // the point lies at or behind the eye (x·20·zoom ≥ 1200).

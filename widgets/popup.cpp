@@ -77,6 +77,7 @@ void MessageBox(Ui& ui, std::string_view text) {
 void ShowNote(Ui& ui, std::string_view text) {
   DrawBox(ui, text);
   ui.machine.Say("note", text);
+  ui.machine.PresentNow();  // on the screen while the operation runs, which polls no input
 }
 
 void CloseNote(Ui& ui) { RestoreRegion(ui, 115, 295, 3); }
