@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "lattice/bases.h"
-#include "vectors/editing.h"
 #include "view/projection.h"
 
 namespace orv {

@@ -71,4 +71,10 @@ Workspace ResetCopy(Workspace& ws) {
   return next;
 }
 
+std::string NotFinite() { return "Result out of range: a component would not be finite !"; }
+
+std::string TooManyConnections(const Workspace& ws) {
+  return "Too many connections: at most " + std::to_string(ws.connection_limit) + " !";
+}
+
 }  // namespace orv

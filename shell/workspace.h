@@ -121,6 +121,12 @@ void ResetWorkspace(Workspace& ws);
 // lists, screen cache and radius table are not copied (they would be dropped).
 Workspace ResetCopy(Workspace& ws);
 
+// Refusals several commands share: a result with a component that is not
+// finite (it could not be saved and read back), and more connections than
+// the limit allows.
+std::string NotFinite();
+std::string TooManyConnections(const Workspace& ws);
+
 // The 16 colour names, indexed by colour number.
 extern const char* const kColourNames[16];
 

@@ -9,7 +9,6 @@
 
 #include "lattice/matrix.h"
 #include "shell/workspace.h"
-#include "vectors/editing.h"
 #include "view/projection.h"
 #include "widgets/numbers.h"
 

@@ -142,12 +142,6 @@ Components ParseVector(std::string_view text, int dimension) {
   return s;
 }
 
-std::string NotFinite() { return "Result out of range: a component would not be finite !"; }
-
-std::string TooManyConnections(const Workspace& ws) {
-  return "Too many connections: at most " + std::to_string(ws.connection_limit) + " !";
-}
-
 std::string AddVector(Workspace& ws, const Components& s) {
   if (ws.vector_count() + 1 > ws.vector_limit) return TooManyVectors(ws);
   if (!Finite(s, Dimension(ws))) return NotFinite();

@@ -31,9 +31,6 @@ void DisconnectVectors(Workspace& ws, int first, int second);         // 0, 0: a
 std::string ShiftVectors(Workspace& ws, const Components& s);         // every vector, deleted ones too; "" or a refusal
 std::string ScaleVectors(Workspace& ws, Real factor);                 // every component of every vector; "" or a refusal
 std::string LinearCombination(Workspace& ws, int hmax, const Components& u, const Components& v);  // "" or refusal
-// The refusals of a result that is not finite and of too many connections.
-std::string NotFinite();
-std::string TooManyConnections(const Workspace& ws);
 std::string ChooseComponents(Workspace& ws, const Components& s);     // "Not in QuasiCrystal mode !" for D = 3, or a refusal
 
 }  // namespace orv

@@ -10,7 +10,6 @@
 
 #include "lattice/matrix.h"
 #include "shell/workspace.h"
-#include "vectors/editing.h"
 #include "widgets/numbers.h"
 
 namespace orv {
