@@ -267,7 +267,7 @@ bool ValidOperatorText(std::string_view text) {
   }
 }
 
-std::string ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors) {
+std::string ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors, Progress& progress) {
   if (first == 0 && last == 0) {
     first = 1;
     last = ws.store.HighestNumber();  // every vector, also those numbered above the count

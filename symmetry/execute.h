@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "vectors/store.h"
+#include "widgets/progress.h"
 
 namespace orv {
 
@@ -22,6 +23,8 @@ bool ValidOperatorText(std::string_view text);
 // vectors outside the range stay as they are. Projects the vectors and marks the
 // picture stale. Returns "" or, when the result would pass max_vectors, the
 // message to show with nothing changed.
-std::string ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors = kMaxVectorNumber);
+// kStopped when progress said stop (then nothing changes).
+std::string ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors = kMaxVectorNumber,
+                            Progress& progress = SilentProgress());
 
 }  // namespace orv

@@ -201,7 +201,8 @@ std::string ScaleVectors(Workspace& ws, Real factor) {
   return "";
 }
 
-std::string LinearCombination(Workspace& ws, int hmax, const Components& u, const Components& v) {
+std::string LinearCombination(Workspace& ws, int hmax, const Components& u, const Components& v,
+                              Progress& progress) {
   if (hmax < 0) {  // nothing to generate: the present vectors stay as they are
     ws.picture_up_to_date = false;
     return "";

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "widgets/progress.h"
+
 namespace orv {
 
 using Real = double;
@@ -30,7 +32,9 @@ std::string ConnectVectors(Workspace& ws, int first, int second, std::string_vie
 void DisconnectVectors(Workspace& ws, int first, int second);         // 0, 0: all
 std::string ShiftVectors(Workspace& ws, const Components& s);         // every vector, deleted ones too; "" or a refusal
 std::string ScaleVectors(Workspace& ws, Real factor);                 // every component of every vector; "" or a refusal
-std::string LinearCombination(Workspace& ws, int hmax, const Components& u, const Components& v);  // "" or refusal
+// "" or a refusal; kStopped when progress said stop (then nothing changes).
+std::string LinearCombination(Workspace& ws, int hmax, const Components& u, const Components& v,
+                              Progress& progress = SilentProgress());
 std::string ChooseComponents(Workspace& ws, const Components& s);     // "Not in QuasiCrystal mode !" for D = 3, or a refusal
 
 }  // namespace orv

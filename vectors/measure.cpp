@@ -368,7 +368,7 @@ Measurement ShowDistance(const Workspace& ws, int first, int second) {
   return Shown(RealToText(Distance(*p, *q), 6, 4));
 }
 
-Measurement ShowShortest(const Workspace& ws) {
+Measurement ShowShortest(const Workspace& ws, Progress& progress) {
   if (ws.vector_count() < 2) return Refused("Fewer than two vectors !");
   VectorPair pair;
   Real distance = 0;
@@ -379,7 +379,8 @@ Measurement ShowShortest(const Workspace& ws) {
   return shown;
 }
 
-std::string VertexTiling(Workspace& ws, int first, int second, Real tolerance, std::string_view colour_text) {
+std::string VertexTiling(Workspace& ws, int first, int second, Real tolerance, std::string_view colour_text,
+                         Progress& progress) {
   const VectorNode* p = ws.store.FindVector(first);
   if (!p) return NoVector(first);
   const VectorNode* q = ws.store.FindVector(second);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vectors/store.h"
+#include "widgets/progress.h"
 
 namespace orv {
 
@@ -31,12 +32,15 @@ Measurement ShowIndices(const Workspace& ws, int n);                 // "2-10", 
 Measurement ShowLength(const Workspace& ws, int n);                  // "1.4142 "
 Measurement ShowAngle(const Workspace& ws, int first, int second);   // "90.000 " and the degree sign
 Measurement ShowDistance(const Workspace& ws, int first, int second);
-Measurement ShowShortest(const Workspace& ws);                       // "i & j : d" of the closest pair
+// "i & j : d" of the closest pair; refusal kStopped when progress said stop.
+Measurement ShowShortest(const Workspace& ws, Progress& progress = SilentProgress());
 
 // Adds a connection for every pair whose distance equals that of first and
 // second within tolerance (kept as the tiling tolerance); colour_text as
-// "Connect Vectors" takes it. Returns "" or a refusal (then nothing changes).
-std::string VertexTiling(Workspace& ws, int first, int second, Real tolerance, std::string_view colour_text);
+// "Connect Vectors" takes it. Returns "" or a refusal (then nothing changes),
+// kStopped when progress said stop.
+std::string VertexTiling(Workspace& ws, int first, int second, Real tolerance, std::string_view colour_text,
+                         Progress& progress = SilentProgress());
 // Soft-deletes every vector strictly shorter (longer) than vector n; "" or a refusal.
 std::string DeleteShorter(Workspace& ws, int n);
 std::string DeleteLonger(Workspace& ws, int n);

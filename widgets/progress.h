@@ -22,4 +22,13 @@ class NoProgress final : public Progress {
   bool Step(int64_t, int64_t) override { return true; }
 };
 
+// The NoProgress a command falls back on when nobody watches it.
+inline Progress& SilentProgress() {
+  static NoProgress silent;  // holds no state
+  return silent;
+}
+
+// What a command that was stopped returns in place of a refusal.
+inline constexpr char kStopped[] = "stopped";
+
 }  // namespace orv
