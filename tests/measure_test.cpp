@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -397,6 +398,132 @@ TEST(Measure, GridSearchesHandleUnboundedPoints) {
       EXPECT_EQ(got[n].j, walk[n].v2);
     }
   }
+}
+
+
+// Points the old grid filled its cells with, at small sizes: on a slanted
+// line, on a dense plane, a few points each repeated, a dense cloud, and a
+// pile of one point beside a few others.
+std::vector<Point> Arranged(int kind, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<Real> unit(0, 1);
+  std::vector<Point> out;
+  switch (kind) {
+    case 0:
+      for (int n = 0; n < 300; ++n) {
+        const Real t = n % 3 == 0 ? n / 3 : n + unit(rng);  // some steps exact
+        out.push_back({0.1 * t, 0.2 * t, 0.3 * t});
+      }
+      break;
+    case 1:
+      for (int p = -8; p <= 8; ++p)
+        for (int q = -8; q <= 8; ++q) out.push_back({p * 0.3, p * 0.1 + q * 0.2, q * 0.1});
+      break;
+    case 2:
+      for (int p = -7; p <= 7; ++p)
+        for (int q = -7; q <= 7; ++q) out.push_back({0, q * 0.2, q * 0.1});
+      break;
+    case 3:
+      for (int n = 0; n < 300; ++n) out.push_back({unit(rng), unit(rng), unit(rng)});
+      break;
+    default:
+      out.assign(40, Point{0.25, -0.5, 0});
+      for (int n = 0; n < 8; ++n) out.push_back({0.25 + n % 2, -0.5, n * 0.125});
+      std::shuffle(out.begin(), out.end(), rng);
+  }
+  return out;
+}
+
+TEST(Measure, SearchesMatchTheWalkOnEveryArrangement) {
+  for (int kind = 0; kind < 5; ++kind) {
+    SCOPED_TRACE("arrangement " + std::to_string(kind));
+    const std::vector<Point> points = Arranged(kind, 7 + kind);
+    auto ws = WithPoints(points);
+    const int count = ws->vector_count();
+    const Closest want = ShortestByWalk(ws->store, count);
+    EXPECT_EQ(ShowShortest(*ws).message,
+              IntToTextBare(want.i) + " & " + IntToTextBare(want.j) + " : " + RealToText(want.min, 6, 3));
+    // Neighbours, across the arrangement, the same point twice, a random pair.
+    std::mt19937 rng(kind);
+    const std::pair<int, int> references[] = {{1, 2}, {1, count}, {3, 3}, {1 + int(rng() % count), 1 + int(rng() % count)}};
+    for (const auto& [first, second] : references)
+      for (Real tolerance : {0.0, 0.0007, 0.3}) {
+        auto tiled = WithPoints(points);
+        const VectorNode &a = *tiled->store.FindVector(first), &b = *tiled->store.FindVector(second);
+        const Real d0 = PointDistance(a.x, a.y, a.z, b.x, b.y, b.z);
+        VectorStore expected;
+        expected.BuildConnectionList(TilingByWalk(tiled->store, count, d0, tolerance, 6));
+        ASSERT_EQ(VertexTiling(*tiled, first, second, tolerance, "6"), "");
+        ASSERT_EQ(Triples(tiled->store.connections), Triples(expected.connections))
+            << first << " " << second << " tolerance " << tolerance;
+      }
+  }
+}
+
+TEST(Measure, CoincidentPilesAreCountedAgainstTheLimit) {
+  // 60 points 30 times over: 60 · C(30, 2) = 26 100 pairs at distance 0,
+  // 900 between each two neighbouring piles (59 · 900 = 53 100 at one step).
+  std::vector<Point> points;
+  for (int copy = 0; copy < 30; ++copy)
+    for (int n = 0; n < 60; ++n) points.push_back({0, n * 0.2, n * 0.1});
+  auto ws = WithPoints(points);
+  ws->connection_limit = 26099;
+  EXPECT_EQ(VertexTiling(*ws, 1, 61, 0, ""), "Too many connections: at most 26099 !");
+  EXPECT_EQ(ws->connection_count(), 0);
+  ws->connection_limit = 26100;
+  EXPECT_EQ(VertexTiling(*ws, 1, 61, 0, ""), "");
+  EXPECT_EQ(ws->connection_count(), 26100);
+  std::vector<VectorPair> pairs;
+  EXPECT_FALSE(PairsAtDistance(ws->store, 1800, PointDistance(0, 0, 0, 0, 0.2, 0.1),
+                               0.0001, 53099, pairs));
+  EXPECT_TRUE(pairs.empty());
+}
+
+// Says stop after `steps` reports; counts them.
+class StopAfter final : public Progress {
+ public:
+  explicit StopAfter(int steps) : left_(steps) {}
+  bool Step(int64_t done, int64_t total) override {
+    EXPECT_LE(done, total);
+    ++calls;
+    return left_-- > 0;
+  }
+  int calls = 0;
+
+ private:
+  int left_;
+};
+
+TEST(Measure, StoppedSearchesChangeNothing) {
+  std::vector<Point> points;
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<Real> box(0, 20);
+  for (int n = 0; n < 6000; ++n) points.push_back({box(rng), box(rng), box(rng)});
+  for (int steps : {0, 2}) {
+    auto ws = WithPoints(points);
+    ws->store.BuildConnectionList(std::vector<ConnectionNode>{{2, 1, 3}});
+    ws->settings.tiling_tolerance = 0.0007;
+    ws->settings.show_connections = false;
+    ws->picture_up_to_date = true;
+    StopAfter stop(steps);
+    EXPECT_EQ(VertexTiling(*ws, 1, 2, 0.5, "4", stop), kStopped) << steps;
+    EXPECT_EQ(stop.calls, steps + 1);
+    EXPECT_EQ(Triples(ws->store.connections), (std::vector<std::array<int, 3>>{{2, 1, 3}}));
+    EXPECT_EQ(ws->settings.tiling_tolerance, 0.0007);
+    EXPECT_FALSE(ws->settings.show_connections);
+    EXPECT_TRUE(ws->picture_up_to_date);
+
+    StopAfter stop_shortest(0);
+    const Measurement shortest = ShowShortest(*ws, stop_shortest);
+    EXPECT_EQ(shortest.refusal, kStopped);
+    EXPECT_EQ(shortest.message + shortest.prompt, "");
+  }
+  // Left to run, the same searches report as they go and finish.
+  auto ws = WithPoints(points);
+  StopAfter never(1 << 30);
+  EXPECT_EQ(VertexTiling(*ws, 1, 2, 0.5, "4", never), "");
+  EXPECT_GT(never.calls, 0);
+  EXPECT_EQ(ShowShortest(*ws, never).refusal, "");
 }
 
 }  // namespace

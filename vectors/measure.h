@@ -45,19 +45,26 @@ std::string VertexTiling(Workspace& ws, int first, int second, Real tolerance, s
 std::string DeleteShorter(Workspace& ws, int n);
 std::string DeleteLonger(Workspace& ws, int n);
 
-// The pair searches behind "Shortest Connection" and "Vertex Tiling", on a
-// spatial grid. Pairs are (higher number, lower number) of vectors numbered
-// up to count.
+// The pair searches behind "Shortest Connection" and "Vertex Tiling"
+// (vectors/pair_search.cpp). Pairs are (higher number, lower number) of the
+// vectors numbered up to count; numbers are distinct and positive.
 struct VectorPair {
   int i = 0, j = 0;
 };
 // The closest pair below 111111; the highest i, then the highest j, among
-// equals. False when no pair is that close.
+// equals. False when no pair is that close, or (stopped set) when progress
+// said stop.
 bool ClosestPair(const VectorStore& store, int count, VectorPair& pair, Real& distance);
+bool ClosestPair(const VectorStore& store, int count, VectorPair& pair, Real& distance, Progress& progress,
+                 bool& stopped);
 // Every pair with tolerance ≥ |distance − d0|, i descending, then j descending.
 std::vector<VectorPair> PairsAtDistance(const VectorStore& store, int count, Real d0, Real tolerance);
-// The same, stopping as soon as more than `most` pairs are found: then false
-// and out empty.
+// The same, giving up when more than `most` pairs would be found (counted
+// before any is written) or when progress says stop; out is empty then.
+enum class PairSearchEnd { kComplete, kTooMany, kStopped };
+PairSearchEnd PairsAtDistance(const VectorStore& store, int count, Real d0, Real tolerance, std::size_t most,
+                              std::vector<VectorPair>& out, Progress& progress);
+// True when complete.
 bool PairsAtDistance(const VectorStore& store, int count, Real d0, Real tolerance, std::size_t most,
                      std::vector<VectorPair>& out);
 

@@ -1,0 +1,427 @@
+// The pair searches behind "Shortest Connection" and "Vertex Tiling".
+//
+// Coincident points are grouped first: every two points of a group are 0
+// apart, and a point of one group lies as far from every point of another
+// as their first points do, so each group is compared once and the pairs it
+// makes are only counted, then written out. The distinct points go into a
+// tree of boxes split at the median of their widest side, which follows the
+// data however flat, thin or dense it is; a search compares the points of two
+// leaves only when the boxes' distances can fall within the range asked for,
+// so that a long reach costs the points near its sphere and not those inside.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "vectors/measure.h"
+
+namespace orv {
+namespace {
+
+using Ext = long double;  // the precision of the box distances
+
+constexpr Real kNoPairYet = 111111.0;  // "Shortest Connection" reports only pairs closer than this
+constexpr int kLeafSize = 6;
+constexpr int64_t kWorkPerStep = 1 << 14;  // compared pairs and boxes between two progress reports
+
+bool WithinTolerance(Real d, Real d0, Real tolerance) { return tolerance >= std::fabs(d - d0); }
+
+bool Before(const VectorPair& a, const VectorPair& b) { return a.i != b.i ? a.i > b.i : a.j > b.j; }
+
+struct Point {
+  Real x = 0, y = 0, z = 0;
+};
+
+Real Distance(const Point& p, const Point& q) { return PointDistance(p.x, p.y, p.z, q.x, q.y, q.z); }
+
+// The finite points numbered up to count, grouped where they coincide (−0 and
+// 0 alike): group g is points[g] with the numbers numbers[first[g]] to
+// numbers[first[g + 1] − 1], highest first.
+struct Groups {
+  std::vector<Point> points;
+  std::vector<int> first{0};
+  std::vector<int> numbers;
+
+  int count() const { return static_cast<int>(points.size()); }
+  int size(int g) const { return first[g + 1] - first[g]; }
+  const int* begin(int g) const { return numbers.data() + first[g]; }
+  const int* end(int g) const { return numbers.data() + first[g + 1]; }
+};
+
+Groups GroupCandidates(const VectorStore& store, int count) {
+  struct Item {
+    Point p;
+    int number;
+  };
+  std::vector<Item> items;
+  items.reserve(store.vectors.size());
+  for (const VectorNode& v : store.vectors)
+    if (v.number <= count && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))
+      items.push_back({{v.x + 0.0, v.y + 0.0, v.z + 0.0}, v.number});
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.p.x != b.p.x) return a.p.x < b.p.x;
+    if (a.p.y != b.p.y) return a.p.y < b.p.y;
+    if (a.p.z != b.p.z) return a.p.z < b.p.z;
+    return a.number > b.number;
+  });
+  Groups out;
+  out.numbers.reserve(items.size());
+  for (std::size_t n = 0; n < items.size(); ++n) {
+    const Point& p = items[n].p;
+    const bool same = n > 0 && p.x == out.points.back().x && p.y == out.points.back().y && p.z == out.points.back().z;
+    if (!same) {
+      if (n > 0) out.first.push_back(static_cast<int>(n));
+      out.points.push_back(p);
+    }
+    out.numbers.push_back(items[n].number);
+  }
+  out.first.push_back(static_cast<int>(items.size()));
+  return out;
+}
+
+// The distances a search looks for, lo to hi, widened a little for the
+// rounding of the boxes and of the quick test in doubles; the exact test is
+// the caller's.
+class Range {
+ public:
+  Range(Real lo, Real hi) { Set(lo, hi); }
+  void Set(Real lo, Real hi) {
+    const Ext wide_lo = std::max(Ext(lo), Ext(0)) * (1 - 1e-9L), wide_hi = Ext(hi) * (1 + 1e-9L);
+    lo2_ = wide_lo * wide_lo;
+    hi2_ = wide_hi * wide_hi;
+    // The doubles test only where squares neither overflow nor lose digits below.
+    quick_lo_ = lo2_ > 1e-250L && lo2_ < 1e300L ? static_cast<double>(lo2_) : 0.0;
+    quick_hi_ = hi2_ > 1e-250L && hi2_ < 1e300L ? static_cast<double>(hi2_) : INFINITY;
+    // Boxes in doubles too, unless a bound is too small for them or the
+    // lower one too large (an overflowed square only errs on the safe side).
+    quick_boxes_ = (lo2_ == 0 || quick_lo_ > 0) && (quick_hi_ < INFINITY || hi2_ >= 1e300L);
+  }
+  // Whether two points' distance may lie within the range.
+  bool MayHold(const Point& p, const Point& q) const {
+    const double dx = q.x - p.x, dy = q.y - p.y, dz = q.z - p.z;
+    const double d2 = dx * dx + dy * dy + dz * dz;
+    return !(d2 < quick_lo_ || d2 > quick_hi_);  // NaN (overflowed) goes on to the exact test
+  }
+  // Whether two boxes hold points whose distance may lie within the range.
+  bool MayHold(const Real* alo, const Real* ahi, const Real* blo, const Real* bhi) const {
+    if (quick_boxes_) {
+      double near = 0, far = 0;
+      for (int k = 0; k < 3; ++k) {
+        const double gap = std::max({blo[k] - ahi[k], alo[k] - bhi[k], 0.0});
+        const double span = std::max(bhi[k] - alo[k], ahi[k] - blo[k]);
+        near += gap * gap;
+        far += span * span;
+      }
+      return near <= quick_hi_ && far >= quick_lo_;
+    }
+    Ext near = 0, far = 0;
+    for (int k = 0; k < 3; ++k) {
+      const Ext gap = std::max({Ext(blo[k]) - ahi[k], Ext(alo[k]) - bhi[k], Ext(0)});
+      const Ext span = std::max(Ext(bhi[k]) - alo[k], Ext(ahi[k]) - blo[k]);
+      near += gap * gap;
+      far += span * span;
+    }
+    return near <= hi2_ && far >= lo2_;
+  }
+
+ private:
+  Ext lo2_ = 0, hi2_ = 0;
+  double quick_lo_ = 0, quick_hi_ = INFINITY;
+  bool quick_boxes_ = false;
+};
+
+// The tree of boxes over the distinct points; its leaves hold up to
+// kLeafSize points and partition them in tree order.
+class BoxTree {
+ public:
+  explicit BoxTree(const std::vector<Point>& points);
+  // Calls visit(a, b) (group numbers, once for every two) for the points
+  // whose distance may lie within range, leaf by leaf, until visit returns
+  // false; range may narrow as it goes. False when visit or progress said stop.
+  template <class Visit>
+  bool ForEachPair(const Range& range, Progress& progress, Visit&& visit) const;
+
+ private:
+  struct Node {
+    Real lo[3], hi[3];
+    int begin = 0, end = 0;  // range in points_
+    int right = -1;          // the second child; the first follows the node; -1 for a leaf
+  };
+  int Build(int begin, int end);
+
+  struct Item {
+    Point p;
+    int group;
+  };
+  std::vector<Item> items_;    // in tree order
+  std::vector<Node> nodes_;    // depth first
+  std::vector<int> leaves_;
+};
+
+BoxTree::BoxTree(const std::vector<Point>& points) : items_(points.size()) {
+  for (std::size_t n = 0; n < points.size(); ++n) items_[n] = {points[n], static_cast<int>(n)};
+  nodes_.reserve(2 * points.size() / kLeafSize + 2);
+  if (!items_.empty()) Build(0, static_cast<int>(items_.size()));
+}
+
+int BoxTree::Build(int begin, int end) {
+  const int index = static_cast<int>(nodes_.size());
+  Node box{{DBL_MAX, DBL_MAX, DBL_MAX}, {-DBL_MAX, -DBL_MAX, -DBL_MAX}, begin, end, -1};
+  for (int n = begin; n < end; ++n) {
+    const Real* c = &items_[n].p.x;
+    for (int k = 0; k < 3; ++k) box.lo[k] = std::min(box.lo[k], c[k]), box.hi[k] = std::max(box.hi[k], c[k]);
+  }
+  nodes_.push_back(box);
+  if (end - begin <= kLeafSize) {
+    leaves_.push_back(index);
+    return index;
+  }
+  int axis = 0;
+  for (int k = 1; k < 3; ++k)
+    if (Ext(box.hi[k]) - box.lo[k] > Ext(box.hi[axis]) - box.lo[axis]) axis = k;
+  const int middle = begin + (end - begin) / 2;
+  std::nth_element(items_.begin() + begin, items_.begin() + middle, items_.begin() + end,
+                   [axis](const Item& a, const Item& b) { return (&a.p.x)[axis] < (&b.p.x)[axis]; });
+  Build(begin, middle);
+  const int right = Build(middle, end);
+  nodes_[index].right = right;
+  return index;
+}
+
+template <class Visit>
+bool BoxTree::ForEachPair(const Range& range, Progress& progress, Visit&& visit) const {
+  const int64_t total = static_cast<int64_t>(leaves_.size());
+  int64_t work = 0;
+  std::vector<int> stack;
+  auto compare = [&](const Node& a, const Node& b) {
+    for (int p = a.begin; p < a.end; ++p) {
+      const Item& item = items_[p];
+      const int from = &a == &b ? p + 1 : b.begin;
+      if (&a != &b && !range.MayHold(&item.p.x, &item.p.x, b.lo, b.hi)) continue;
+      for (int q = from; q < b.end; ++q)
+        if (range.MayHold(item.p, items_[q].p) && !visit(item.group, items_[q].group)) return false;
+      work += b.end - from;
+    }
+    return true;
+  };
+  for (int64_t done = 0; done < total; ++done) {
+    const Node& leaf = nodes_[leaves_[done]];
+    if (!compare(leaf, leaf)) return false;
+    stack.assign(1, 0);
+    while (!stack.empty()) {
+      const Node& node = nodes_[stack.back()];
+      const int at = stack.back();
+      stack.pop_back();
+      ++work;
+      if (node.end <= leaf.end || !range.MayHold(leaf.lo, leaf.hi, node.lo, node.hi)) continue;
+      if (node.right < 0) {
+        if (!compare(leaf, node)) return false;
+      } else {
+        stack.push_back(node.right);
+        stack.push_back(at + 1);
+      }
+    }
+    if (work >= kWorkPerStep) {
+      work = 0;
+      if (!progress.Step(done + 1, total)) return false;
+    }
+  }
+  return true;
+}
+
+// The upper bound of the closest distance that bounds the search: the closest
+// of neighbours along a Morton curve through the points.
+Real MortonEstimate(const std::vector<Point>& points) {
+  Real lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+  for (const Point& p : points) {
+    const Real c[3] = {p.x, p.y, p.z};
+    for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
+  }
+  auto spread = [](uint64_t v) {  // 21 bits to every third bit
+    v &= 0x1FFFFF;
+    v = (v | v << 32) & 0x1F00000000FFFFULL;
+    v = (v | v << 16) & 0x1F0000FF0000FFULL;
+    v = (v | v << 8) & 0x100F00F00F00F00FULL;
+    v = (v | v << 4) & 0x10C30C30C30C30C3ULL;
+    v = (v | v << 2) & 0x1249249249249249ULL;
+    return v;
+  };
+  auto cell = [&](Real v, int k) {
+    Real extent = hi[k] - lo[k];
+    Real q = extent > 0 ? (v - lo[k]) / extent * 2097151.0 : 0.0;
+    return static_cast<uint64_t>(q >= 0 && q <= 2097151.0 ? q : 0.0);
+  };
+  std::vector<std::pair<uint64_t, int>> order(points.size());
+  for (std::size_t n = 0; n < points.size(); ++n) {
+    const Point& p = points[n];
+    order[n] = {spread(cell(p.x, 0)) | spread(cell(p.y, 1)) << 1 | spread(cell(p.z, 2)) << 2, static_cast<int>(n)};
+  }
+  std::sort(order.begin(), order.end());
+  Real best = INFINITY;
+  for (std::size_t n = 0; n < order.size(); ++n)
+    for (std::size_t m = n + 1; m < order.size() && m <= n + 3; ++m)
+      best = std::min(best, Distance(points[order[n].second], points[order[m].second]));
+  return best;
+}
+
+// The pair of two numbers, higher first; false when the search of the list
+// would never make it.
+bool Ordered(int a, int b, VectorPair& pair) {
+  if (a == b) return false;
+  pair = a > b ? VectorPair{a, b} : VectorPair{b, a};
+  return pair.i >= 2;
+}
+
+// The literal search over every pair, for limits the tree cannot bound
+// itself by; false as soon as more than `most` pairs were found.
+bool AllPairsAtDistance(const VectorStore& store, int count, Real d0, Real tolerance, std::size_t most,
+                        std::vector<VectorPair>& out) {
+  std::vector<const VectorNode*> points;
+  for (const VectorNode& v : store.vectors)
+    if (v.number <= count) points.push_back(&v);
+  for (std::size_t a = 0; a < points.size(); ++a)
+    for (std::size_t b = a + 1; b < points.size(); ++b) {
+      const VectorNode &p = *points[a], &q = *points[b];
+      VectorPair pair;
+      if (!Ordered(p.number, q.number, pair) ||
+          !WithinTolerance(PointDistance(p.x, p.y, p.z, q.x, q.y, q.z), d0, tolerance))
+        continue;
+      if (out.size() == most) {
+        out.clear();
+        return false;
+      }
+      out.push_back(pair);
+    }
+  std::sort(out.begin(), out.end(), Before);
+  return true;
+}
+
+// Writes the pairs of the matched groups, i descending, then j descending:
+// the pairs within a group when `within`, and those between the two groups
+// of every edge.
+void ExpandPairs(const Groups& groups, bool within, const std::vector<std::pair<int, int>>& edges,
+                 std::vector<VectorPair>& out) {
+  const int count = groups.count();
+  std::vector<int> start(count + 1, 0), partners(2 * edges.size());
+  for (const auto& [a, b] : edges) ++start[a + 1], ++start[b + 1];
+  for (int g = 0; g < count; ++g) start[g + 1] += start[g];
+  std::vector<int> fill(start.begin(), start.end() - 1);
+  for (const auto& [a, b] : edges) partners[fill[a]++] = b, partners[fill[b]++] = a;
+
+  std::vector<std::pair<int, int>> by_number;  // (number, group), highest number first
+  by_number.reserve(groups.numbers.size());
+  for (int g = 0; g < count; ++g)
+    if ((within && groups.size(g) > 1) || start[g + 1] > start[g])
+      for (const int* m = groups.begin(g); m != groups.end(g); ++m) by_number.push_back({*m, g});
+  std::sort(by_number.begin(), by_number.end(), std::greater<>());
+
+  std::vector<int> lower;  // the partners of one number below it
+  for (const auto& [i, g] : by_number) {
+    lower.clear();
+    int sources = 0;
+    auto take = [&](int h) {
+      const int* below = std::partition_point(groups.begin(h), groups.end(h), [&](int m) { return m >= i; });
+      if (below == groups.end(h)) return;
+      lower.insert(lower.end(), below, groups.end(h));
+      ++sources;
+    };
+    if (within) take(g);
+    for (int e = start[g]; e < start[g + 1]; ++e) take(partners[e]);
+    if (sources > 1) std::sort(lower.begin(), lower.end(), std::greater<>());
+    for (int j : lower)
+      if (i >= 2) out.push_back({i, j});
+  }
+}
+
+}  // namespace
+
+bool ClosestPair(const VectorStore& store, int count, VectorPair& pair, Real& distance) {
+  bool stopped = false;
+  return ClosestPair(store, count, pair, distance, SilentProgress(), stopped);
+}
+
+bool ClosestPair(const VectorStore& store, int count, VectorPair& pair, Real& distance, Progress& progress,
+                 bool& stopped) {
+  stopped = false;
+  const Groups groups = GroupCandidates(store, count);
+  // Coincident points are the closest there are; among them the highest i, then j.
+  bool found = false;
+  for (int g = 0; g < groups.count(); ++g) {
+    VectorPair candidate;
+    if (groups.size(g) < 2 || !Ordered(groups.begin(g)[0], groups.begin(g)[1], candidate)) continue;
+    if (!found || Before(candidate, pair)) pair = candidate, found = true;
+  }
+  if (found) {
+    distance = 0;
+    return true;
+  }
+  if (groups.count() < 2) return false;
+  Real best = kNoPairYet;
+  Range range(0, std::min(MortonEstimate(groups.points), kNoPairYet));
+  const bool complete = BoxTree(groups.points).ForEachPair(range, progress, [&](int a, int b) {
+    VectorPair candidate;
+    if (!Ordered(groups.begin(a)[0], groups.begin(b)[0], candidate)) return true;
+    const Real d = Distance(groups.points[a], groups.points[b]);
+    // The list search keeps the first of equals: the highest i, then the highest j.
+    if (d < best || (found && d == best && Before(candidate, pair))) {
+      best = d;
+      pair = candidate;
+      found = true;
+      range.Set(0, best);
+    }
+    return true;
+  });
+  if (!complete) {
+    stopped = true;
+    return false;
+  }
+  if (found) distance = best;
+  return found;
+}
+
+std::vector<VectorPair> PairsAtDistance(const VectorStore& store, int count, Real d0, Real tolerance) {
+  std::vector<VectorPair> out;
+  PairsAtDistance(store, count, d0, tolerance, SIZE_MAX, out);
+  return out;
+}
+
+bool PairsAtDistance(const VectorStore& store, int count, Real d0, Real tolerance, std::size_t most,
+                     std::vector<VectorPair>& out) {
+  return PairsAtDistance(store, count, d0, tolerance, most, out, SilentProgress()) == PairSearchEnd::kComplete;
+}
+
+PairSearchEnd PairsAtDistance(const VectorStore& store, int count, Real d0, Real tolerance, std::size_t most,
+                              std::vector<VectorPair>& out, Progress& progress) {
+  out.clear();
+  if (!(tolerance >= 0)) return PairSearchEnd::kComplete;  // nothing is within a negative tolerance
+  if (!std::isfinite(d0) || !std::isfinite(tolerance))
+    return AllPairsAtDistance(store, count, d0, tolerance, most, out) ? PairSearchEnd::kComplete
+                                                                       : PairSearchEnd::kTooMany;
+  const Groups groups = GroupCandidates(store, count);
+  // How many pairs the search makes, counted before any is written.
+  const bool within = WithinTolerance(0, d0, tolerance);
+  uint64_t pairs = 0;
+  if (within)
+    for (int g = 0; g < groups.count(); ++g) pairs += uint64_t(groups.size(g)) * (groups.size(g) - 1) / 2;
+  if (pairs > most) return PairSearchEnd::kTooMany;
+  std::vector<std::pair<int, int>> edges;  // groups at the distance
+  bool too_many = false;
+  const Range range(d0 - tolerance, d0 + tolerance);
+  const bool complete = BoxTree(groups.points).ForEachPair(range, progress, [&](int a, int b) {
+    if (!WithinTolerance(Distance(groups.points[a], groups.points[b]), d0, tolerance)) return true;
+    edges.push_back({a, b});
+    pairs += uint64_t(groups.size(a)) * groups.size(b);
+    too_many = pairs > most;
+    return !too_many;
+  });
+  if (too_many) return PairSearchEnd::kTooMany;
+  if (!complete) return PairSearchEnd::kStopped;
+  out.reserve(pairs);
+  ExpandPairs(groups, within, edges, out);
+  return PairSearchEnd::kComplete;
+}
+
+}  // namespace orv
