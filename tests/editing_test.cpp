@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "shell/workspace.h"
+#include "files/work_lines.h"
 #include "vectors/editing.h"
+#include "widgets/progress.h"
 
 namespace orv {
 namespace {
@@ -248,6 +254,93 @@ TEST(Editing, LinearCombinationKeepsPresentVectorsFirst) {
   EXPECT_EQ(At(ws, 7), (Triple{0, 0, 0}));
   EXPECT_EQ(ws.store.FindVector(2)->colour, 2);
   EXPECT_EQ(ActiveNumbers(ws).size(), 11u);
+}
+
+// What a rebuild through work lines gave: every vector, in ascending number,
+// written in the full form and read back, then the new ones.
+std::vector<VectorEntry> ThroughTheLines(const Workspace& ws, int hmax, const Components& u, const Components& v) {
+  const int d = ws.settings.dimension;
+  std::vector<const VectorNode*> by_number;
+  for (const VectorNode& n : ws.store.vectors) by_number.push_back(&n);
+  std::stable_sort(by_number.begin(), by_number.end(), [](auto* x, auto* y) { return x->number < y->number; });
+  std::string lines;
+  for (const VectorNode* n : by_number) {
+    VectorEntry e;
+    for (int k = 0; k < 6; ++k) e.c[k] = n->c[k];
+    e.colour = n->colour;
+    lines += VectorLine(e, d, NumberForm::kFull);
+  }
+  for (int p = -hmax; p <= hmax; ++p)
+    for (int q = -hmax; q <= hmax; ++q) {
+      VectorEntry e;
+      for (int k = 0; k < d; ++k) e.c[k] = p * u[k] + q * v[k];
+      e.colour = ContrastColour(ws.settings.paper_colour);
+      lines += VectorLine(e, d, NumberForm::kFull);
+    }
+  return *ReadVectorLines(lines, d);
+}
+
+TEST(Editing, LinearCombinationGivesWhatTheLinesGave) {
+  // Awkward components: −0, the smallest subnormal, the largest double,
+  // thirds, tiny and huge; numbers with a gap, a colour past a byte, a
+  // deleted vector; components past the dimension.
+  for (int dimension : {3, 4, 6}) {
+    Workspace ws = MakeWorkspace(dimension, {{-0.0, 4.9406564584124654e-324, 1.7976931348623157e308},
+                                             {1.0 / 3, -2.0 / 3, 1e-300},
+                                             {0.1, 0.7, -1e300}});
+    ws.store.vectors[0].number = 9;  // the head, vector 3, becomes 9
+    ws.store.RebuildIndex();
+    ws.store.FindVector(1)->colour = 300;
+    ws.store.FindVector(1)->c[5] = 6.5;
+    ws.store.FindVector(1)->c[3] = -0.0;
+    ws.store.FindVector(2)->active = false;
+    ws.settings.paper_colour = 3;
+    const Components u{1.0 / 7, -0.0, 1e-310, 0.3, 0.1, 2.5}, v{0, 0.2, 0.1, -1.0 / 3, 5e-324, 0};
+    const std::vector<VectorEntry> want = ThroughTheLines(ws, 2, u, v);
+    ASSERT_EQ(LinearCombination(ws, 2, u, v), "");
+    ASSERT_EQ(ws.vector_count(), static_cast<int>(want.size()));
+    for (int n = 1; n <= ws.vector_count(); ++n) {
+      const VectorNode& got = *ws.store.FindVector(n);
+      EXPECT_TRUE(got.active) << n;
+      EXPECT_EQ(got.colour, want[n - 1].colour) << n;
+      for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(std::bit_cast<uint64_t>(got.c[k]), std::bit_cast<uint64_t>(want[n - 1].c[k]))
+            << "dimension " << dimension << " vector " << n << " component " << k;
+    }
+  }
+}
+
+TEST(Editing, LinearCombinationRefusesWhatCannotBeRebuilt) {
+  Workspace ws = MakeWorkspace(3, {{1, 0, 0}, {0, 1, 0}});
+  ws.store.FindVector(2)->c[1] = INFINITY;
+  EXPECT_EQ(LinearCombination(ws, 1, {1, 0, 0}, {0, 1, 0}), "The vectors cannot be rebuilt: a component is not a number !");
+  EXPECT_EQ(AddVector(ws, {1, 1, 1}), "The vectors cannot be rebuilt: a component is not a number !");
+  EXPECT_EQ(ws.vector_count(), 2);
+  EXPECT_TRUE(ws.picture_up_to_date);
+}
+
+// Says stop at the `steps`-th report.
+class StopAfter final : public Progress {
+ public:
+  explicit StopAfter(int steps) : left_(steps) {}
+  bool Step(int64_t done, int64_t total) override {
+    EXPECT_LE(done, total);
+    return left_-- > 0;
+  }
+
+ private:
+  int left_;
+};
+
+TEST(Editing, StoppedLinearCombinationChangesNothing) {
+  for (int steps : {0, 5}) {
+    Workspace ws = FiveVectors();
+    StopAfter stop(steps);
+    EXPECT_EQ(LinearCombination(ws, 40, {1, 0, 0}, {0, 1, 0}, stop), kStopped);
+    EXPECT_EQ(ws.vector_count(), 5);
+    EXPECT_EQ(At(ws, 5), (Triple{1, 1, 1}));
+    EXPECT_TRUE(ws.picture_up_to_date);
+  }
 }
 
 TEST(Editing, ChooseComponentsOnlyInQuasicrystals) {

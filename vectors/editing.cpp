@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "files/work_lines.h"
@@ -40,47 +41,51 @@ std::string TooManyVectors(const Workspace& ws) {
   return "Too many vectors: at most " + std::to_string(ws.vector_limit) + " !";
 }
 
-// Every present vector in ascending number, deleted or not, as work lines in
-// the full form, so that a rebuild loses nothing of a component. Numbers may
-// have gaps (a diffraction pattern numbers reflections by line) and run above
-// the count; the rebuild numbers them 1 up to the count.
-std::string PresentVectorLines(const Workspace& ws) {
+// Every present vector in ascending number, deleted or not, as the entries a
+// rebuild from work lines in the full form would read back: the full form
+// reads back the same Real, so the values are taken as they are; the colour
+// keeps its low byte. Nothing when a component is not finite, as such a line
+// would not read back. Numbers may have gaps (a diffraction pattern numbers
+// reflections by line) and run above the count; the rebuild numbers them 1
+// up to the count.
+std::optional<std::vector<VectorEntry>> PresentEntries(const Workspace& ws, std::size_t room_for_more) {
   const int d = Dimension(ws);
   std::vector<const VectorNode*> by_number;
   by_number.reserve(ws.store.vectors.size());
   for (const VectorNode& v : ws.store.vectors) by_number.push_back(&v);
   std::stable_sort(by_number.begin(), by_number.end(),
                    [](const VectorNode* x, const VectorNode* y) { return x->number < y->number; });
-  std::string lines;
+  std::vector<VectorEntry> entries;
+  entries.reserve(by_number.size() + room_for_more);
   for (const VectorNode* v : by_number) {
-    VectorEntry e;
-    for (int k = 0; k < 6; ++k) e.c[k] = v->c[k];
-    e.colour = v->colour;
-    lines += VectorLine(e, d, NumberForm::kFull);
+    VectorEntry& e = entries.emplace_back();
+    for (int k = 0; k < d; ++k) {
+      if (!std::isfinite(v->c[k])) return std::nullopt;
+      e.c[k] = v->c[k];
+    }
+    e.colour = v->colour & 0xFF;
   }
-  return lines;
+  return entries;
 }
 
 bool Finite(const Components& s, int dimension) {
   return std::all_of(s.begin(), s.begin() + dimension, [](Real c) { return std::isfinite(c); });
 }
 
-std::string NewVectorLine(const Workspace& ws, const Components& s) {
+VectorEntry NewEntry(const Workspace& ws, const Components& s) {
   VectorEntry e;
-  for (int k = 0; k < 6; ++k) e.c[k] = s[k];
-  e.colour = DefaultColour(ws);
-  return VectorLine(e, Dimension(ws), NumberForm::kFull);
+  for (int k = 0; k < Dimension(ws); ++k) e.c[k] = s[k];
+  e.colour = DefaultColour(ws) & 0xFF;
+  return e;
 }
 
-// Replaces the vector list with the lines; all vectors come back active.
-// A line that does not read back (a component grown to infinity) refuses.
-std::string RebuildVectors(Workspace& ws, std::string_view lines) {
-  auto entries = ReadVectorLines(lines, Dimension(ws));
-  if (!entries) return "The vectors cannot be rebuilt: a component is not a number !";
-  ws.store.BuildVectorList(*entries, Dimension(ws));
+constexpr char kNotRebuilt[] = "The vectors cannot be rebuilt: a component is not a number !";
+
+// Replaces the vector list with the entries; all vectors come back active.
+void RebuildVectors(Workspace& ws, const std::vector<VectorEntry>& entries) {
+  ws.store.BuildVectorList(entries, Dimension(ws));
   ws.picture_up_to_date = false;
   ProjectVectors(ws);
-  return "";
 }
 
 bool SamePair(const ConnectionNode& c, int first, int second) {
@@ -145,7 +150,11 @@ Components ParseVector(std::string_view text, int dimension) {
 std::string AddVector(Workspace& ws, const Components& s) {
   if (ws.vector_count() + 1 > ws.vector_limit) return TooManyVectors(ws);
   if (!Finite(s, Dimension(ws))) return NotFinite();
-  return RebuildVectors(ws, PresentVectorLines(ws) + NewVectorLine(ws, s));
+  auto entries = PresentEntries(ws, 1);
+  if (!entries) return kNotRebuilt;
+  entries->push_back(NewEntry(ws, s));
+  RebuildVectors(ws, *entries);
+  return "";
 }
 
 void DeleteVectors(Workspace& ws, int first, int second) {
@@ -212,15 +221,21 @@ std::string LinearCombination(Workspace& ws, int hmax, const Components& u, cons
   if (ws.vector_count() + side * side > ws.vector_limit) return TooManyVectors(ws);
 
   const int d = Dimension(ws);
-  std::string lines = PresentVectorLines(ws);
-  for (int p = -hmax; p <= hmax; ++p)
+  auto present = PresentEntries(ws, static_cast<std::size_t>(side * side));
+  std::vector<VectorEntry> entries;
+  if (present) entries = std::move(*present);
+  for (int p = -hmax; p <= hmax; ++p) {
+    if (!progress.Step(p + hmax, side)) return kStopped;
     for (int q = -hmax; q <= hmax; ++q) {
       Components w{};
       for (int k = 0; k < d; ++k) w[k] = p * u[k] + q * v[k];
       if (!Finite(w, d)) return NotFinite();
-      lines += NewVectorLine(ws, w);
+      entries.push_back(NewEntry(ws, w));
     }
-  return RebuildVectors(ws, lines);
+  }
+  if (!present) return kNotRebuilt;
+  RebuildVectors(ws, entries);
+  return "";
 }
 
 std::string ChooseComponents(Workspace& ws, const Components& s) {
