@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shell/workspace.h"
+#include "symmetry/execute.h"
 #include "vectors/editing.h"
 #include "vectors/measure.h"
 
@@ -148,6 +149,33 @@ void BM_LinearCombination225(benchmark::State& state) {
   state.counters["vs_cube"] = total / state.iterations() / count / CubeSecondsPerPoint();
 }
 BENCHMARK(BM_LinearCombination225)->Arg(0)->Arg(1)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// "Symmetry Operation" (a quarter turn and the identity) on each arrangement:
+// the merge of the images stays linear however many coincide.
+void BM_SymmetryArranged(benchmark::State& state) {
+  auto ws = Arranged(static_cast<Arrangement>(state.range(0)));
+  ws->settings.operator_count = 2;
+  ws->operators.names[0] = "x,y,z";
+  ws->operators.names[1] = "-y,x,z";
+  ws->operators.selected[0] = ws->operators.selected[1] = true;
+  std::vector<VectorEntry> sources;
+  for (const VectorNode& v : ws->store.vectors) {
+    sources.emplace_back();
+    for (int k = 0; k < 3; ++k) sources.back().c[k] = v.c[k];
+  }
+  double total = 0;
+  std::size_t images = 0;
+  for (auto _ : state) {
+    ws->store.BuildVectorList(sources, 3);
+    const double seconds = SecondsOf([&] { benchmark::DoNotOptimize(ExecuteSymmetry(*ws, 0, 0, 1000000)); });
+    state.SetIterationTime(seconds);
+    total += seconds;
+    images = ws->store.vectors.size();
+  }
+  state.counters["images"] = static_cast<double>(images);
+  state.counters["vs_cube"] = total / state.iterations() / static_cast<double>(sources.size()) / CubeSecondsPerPoint();
+}
+BENCHMARK(BM_SymmetryArranged)->DenseRange(kLine, kCloud)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orv
