@@ -180,6 +180,7 @@ bool DeviceMachine::RunScript() {
 }
 
 int DeviceMachine::IdleWaitMs() {
+  if (busy_) return 0;  // the operation goes on at once
   uint64_t now = Now();
   uint64_t wait = std::min<uint64_t>(kIdleWaitMs, PresentDueIn(now));
   if (tapped_ != 0 && tap_until_ > now) wait = std::min(wait, tap_until_ - now);  // a tap's end is input too

@@ -34,6 +34,7 @@ class DeviceMachine : public Machine, private ScriptTarget {
   void Delay(int ms) override;  // presents, then pumps events while the time passes
   void EndFrame() override;     // presents, then waits out the rest of the refresh period
   void PresentNow() override { UpdateScreen(false); }
+  void SetBusy(bool busy) override { busy_ = busy; }
   uint64_t Millis() override { return Now(); }
   ClockReading Clock() override;
 
@@ -96,6 +97,7 @@ class DeviceMachine : public Machine, private ScriptTarget {
   std::unique_ptr<ScriptPlayer> script_;
   bool input_changed_ = false;   // new input since the previous poll
   bool quit_ = false;
+  bool busy_ = false;            // a long operation polls: no idle waits
   uint64_t polled_generation_ = UINT64_MAX;
 
   std::vector<uint8_t> frame_;

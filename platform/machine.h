@@ -80,6 +80,9 @@ class Machine {
   // Shows what is drawn now, without waiting for input: for a note that stays
   // up while a long operation runs and polls nothing.
   virtual void PresentNow() {}
+  // A long operation runs and looks at the keys and buttons now and then:
+  // while busy, a poll only looks and never blocks on the event queue.
+  virtual void SetBusy(bool busy) {}
 
   // The random source: uniform in 0 .. n − 1 (n ≥ 1), reproducible from the seed.
   uint32_t Random(uint32_t n);

@@ -8,6 +8,7 @@
 #include "widgets/input.h"
 #include "widgets/numbers.h"
 #include "widgets/popup.h"
+#include "widgets/progress_note.h"
 
 namespace orv {
 
@@ -20,6 +21,7 @@ NumberPair AskPair(Workspace& ws, Ui& ui, std::string_view prompt) {
 }
 
 void Show(Ui& ui, const Measurement& m) {
+  if (ShowIfStopped(ui, m.refusal)) return;
   if (!m.refusal.empty()) {
     MessageBox(ui, m.refusal);
     return;
@@ -28,8 +30,10 @@ void Show(Ui& ui, const Measurement& m) {
   ShowMessage(ui, m.message);
 }
 
-// After a change of the lists: a refusal in a box, else the beep and the counts.
+// After a change of the lists: "stopped" in the note line, a refusal in a
+// box, else the beep and the counts.
 void Finish(Workspace& ws, Ui& ui, const std::string& refusal, bool beep) {
+  if (ShowIfStopped(ui, refusal)) return;
   if (!refusal.empty()) {
     MessageBox(ui, refusal);
     return;
@@ -71,7 +75,9 @@ void VertexTilingCommand(Workspace& ws, Ui& ui) {
   NumberPair p = AskPair(ws, ui, "#1 #2:  ");
   Real tolerance = RealOfText(Ask(ui, "l: "));
   std::string colour = Ask(ui, "color:  ");
-  std::string refusal = VertexTiling(ws, p.first, p.second, tolerance, colour);
+  ProgressNote progress(ui, "Vertex Tiling", ws.progress_after_ms);
+  std::string refusal = VertexTiling(ws, p.first, p.second, tolerance, colour, progress);
+  progress.Close();
   DrawTopBar(ui);
   Finish(ws, ui, refusal, true);
 }
@@ -81,7 +87,17 @@ void LinearCombinationCommand(Workspace& ws, Ui& ui) {
   Components u = ParseVector(Ask(ui, "#1: "), ws.settings.dimension);
   Components v = ParseVector(Ask(ui, "#2: "), ws.settings.dimension);
   DrawTopBar(ui);
-  Finish(ws, ui, LinearCombination(ws, hmax, u, v), true);
+  ProgressNote progress(ui, "Linear Combination", ws.progress_after_ms);
+  std::string refusal = LinearCombination(ws, hmax, u, v, progress);
+  progress.Close();
+  Finish(ws, ui, refusal, true);
+}
+
+void ShortestCommand(Workspace& ws, Ui& ui) {
+  ProgressNote progress(ui, "Shortest Connection", ws.progress_after_ms);
+  Measurement m = ShowShortest(ws, progress);
+  progress.Close();
+  Show(ui, m);
 }
 
 void ChooseComponentsCommand(Workspace& ws, Ui& ui) {
@@ -119,7 +135,7 @@ bool CarryOutEditCommand(Workspace& ws, Ui& ui, int code) {
       Show(ui, code == 313 ? ShowAngle(ws, p.first, p.second) : ShowDistance(ws, p.first, p.second));
       break;
     }
-    case 315: Show(ui, ShowShortest(ws)); break;
+    case 315: ShortestCommand(ws, ui); break;
     case 316: VertexTilingCommand(ws, ui); break;
     case 317: case 318: {
       NumberPair p = AskPair(ws, ui, "vector #: ");

@@ -14,6 +14,7 @@
 #include "widgets/draw.h"
 #include "widgets/input.h"
 #include "widgets/popup.h"
+#include "widgets/progress_note.h"
 
 namespace orv {
 
@@ -50,10 +51,12 @@ void OpenFile(Workspace& ws, Ui& ui) {
 void SymmetryOperation(Workspace& ws, Ui& ui) {
   NumberPair p = ParseNumberPair(AskInLine(ui, "<RETURN> or #1 #2:  ", "", 255), ws.vector_count());
   DrawTopBar(ui);
-  ShowNote(ui, "executing symmetry operations ...");
-  std::string refusal = p.empty ? ExecuteSymmetry(ws, 0, 0, ws.vector_limit)
-                                  : ExecuteSymmetry(ws, p.first, p.second, ws.vector_limit);
-  CloseNote(ui);
+  // The note is up at once; after a while it shows how far the work has come.
+  ProgressNote progress(ui, "executing symmetry operations", ws.progress_after_ms, true);
+  std::string refusal = p.empty ? ExecuteSymmetry(ws, 0, 0, ws.vector_limit, progress)
+                                  : ExecuteSymmetry(ws, p.first, p.second, ws.vector_limit, progress);
+  progress.Close();
+  if (ShowIfStopped(ui, refusal)) return;
   if (!refusal.empty()) {
     MessageBox(ui, refusal);
     return;

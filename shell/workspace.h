@@ -107,6 +107,7 @@ struct Workspace {
 
   int vector_limit = kMaxVectorNumber;       // the most vectors a command may leave (tests lower it)
   int connection_limit = kMaxConnectionNumber;  // the most connections a command may leave (tests lower it)
+  int progress_after_ms = 500;  // how long a command runs before it shows its progress (tests shorten it)
 
   int vector_count() const { return static_cast<int>(store.vectors.size()); }
   int connection_count() const { return static_cast<int>(store.connections.size()); }

@@ -284,7 +284,10 @@ std::string ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors,
     images.Add(e);
     return static_cast<int>(images.entries().size()) <= max_vectors;
   };
+  const int64_t total = static_cast<int64_t>(ws.store.vectors.size());
+  int64_t done = 0;
   for (const VectorNode& s : ws.store.vectors) {
+    if (!progress.Step(done++, total)) return kStopped;  // the lists are untouched until the end
     Components v{};
     for (int i = 0; i < n; ++i) v[i] = s.c[i];
     if (s.number < first || s.number > last) {

@@ -1,0 +1,210 @@
+// Long commands as the user meets them: once a command has run a while, the
+// note line shows how far it has come, and Escape or a click on the note stops
+// it, leaving the picture and the vectors exactly as they were.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "files/vector_file.h"
+#include "tests/harness.h"
+#include "tests/support.h"
+#include "vectors/editing.h"
+#include "widgets/progress_note.h"
+
+namespace orv {
+namespace {
+
+using harness::FirstDifference;
+using harness::LoadShot;
+using harness::MenuItem;
+using harness::ProgramRun;
+using harness::RunInProcess;
+using harness::TranscriptLines;
+
+const char kQuit[] = "click 30 59";
+const char kEscape[] = "key {Esc}";
+const char kClickNote[] = "click 320 320";
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+std::vector<std::string> Menu(int item, std::vector<std::string> answers = {}) {
+  return Joined({MenuItem(item), answers});
+}
+
+std::vector<std::string> SaveAs(const std::string& name) { return Menu(3, {"key " + name + "{Enter}"}); }
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The [vectors] and [connections] sections of a saved file: what the picture is made of.
+std::string SavedLists(const ProgramRun& run, const std::string& name) {
+  std::istringstream in(ReadAll(run.workdir + "/VECTOR/" + name + ".VEC"));
+  std::string line, lists;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (line.starts_with("[")) inside = line.starts_with("[vectors]") || line.starts_with("[connections]");
+    if (inside) lists += line + "\n";
+  }
+  return lists;
+}
+
+bool HasLine(const ProgramRun& run, const std::string& line) {
+  std::vector<std::string> lines = TranscriptLines(run);
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The script around a command that is stopped: the file saved and the screen
+// taken before it, a screen while it runs, the stop, and the same afterwards.
+std::vector<std::string> StoppedCommand(const std::vector<std::string>& command, const std::string& stop) {
+  return Joined({SaveAs("BEFORE"), {"shot before.png"}, command, {"shot during.png", stop, "shot after.png"},
+                 SaveAs("AFTER"), {kQuit}});
+}
+
+// The run shows the note while the command runs, says "stopped", and leaves
+// the screen and the saved lists as they were; the program goes on.
+void ExpectStoppedWithoutTrace(const ProgramRun& run, const std::string& note_head) {
+  ASSERT_EQ(run.exit_code, 0) << run.errors << run.transcript;
+  EXPECT_TRUE(run.transcript.find("note: " + note_head + " ... ") != std::string::npos) << run.transcript;
+  EXPECT_TRUE(HasLine(run, "note: stopped")) << run.transcript;
+  EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << run.transcript;
+  harness::Screen before = LoadShot(run, "before.png"), during = LoadShot(run, "during.png"),
+                  after = LoadShot(run, "after.png");
+  ASSERT_TRUE(before.ok() && during.ok() && after.ok());
+  EXPECT_NE(FirstDifference(before, during, 120, 300, 520, 340), "") << "the note was not on the screen";
+  EXPECT_EQ(FirstDifference(before, after), "");
+  const std::string saved = SavedLists(run, "BEFORE");
+  EXPECT_NE(saved, "");
+  EXPECT_EQ(SavedLists(run, "AFTER"), saved);
+}
+
+// cubic_f.vec with two operators, the identity and a shift by half a cell along x, and the
+// progress shown from the start, so that the headless run (whose clock stands
+// while a command computes) shows it.
+void CubicFShowingProgress(Workspace& ws, Ui&) {
+  ASSERT_EQ(ReadVectorFile(ws, "cubic_f.vec"), "");
+  ws.operators.names[0] = "x,y,z";
+  ws.operators.names[1] = "x+1/2,y,z";
+  ws.settings.operator_count = 2;
+  ws.settings.inversion_centre = false;
+  ws.progress_after_ms = 0;
+}
+
+TEST(StoppingLongCommands, SymmetryStoppedByEscapeOrAClickOnTheNoteLeavesNoTrace) {
+  for (const char* stop : {kEscape, kClickNote}) {
+    Workspace ws;
+    ProgramRun run = RunInProcess("stop-symmetry", StoppedCommand(Menu(19, {"key {Enter}"}), stop),
+                                  CubicFShowingProgress, &ws);
+    SCOPED_TRACE(stop);
+    ExpectStoppedWithoutTrace(run, "executing symmetry operations");
+    EXPECT_TRUE(HasLine(run, "note: executing symmetry operations ...")) << run.transcript;
+  }
+}
+
+TEST(StoppingLongCommands, SymmetryNotStoppedRunsToTheEnd) {
+  // The same command with no stop: the note counts and the images are made.
+  // (The wait is taken up while the command runs: it looks at the input.)
+  Workspace ws;
+  int before = 0;
+  ProgramRun run = RunInProcess("stop-symmetry-runs", Joined({Menu(19, {"key {Enter}", "wait 500"}), {kQuit}}),
+                                [&](Workspace& w, Ui& ui) {
+                                  CubicFShowingProgress(w, ui);
+                                  before = w.vector_count();
+                                },
+                                &ws);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_TRUE(HasLine(run, "note: executing symmetry operations ... 0 %")) << run.transcript;
+  EXPECT_FALSE(HasLine(run, "note: stopped")) << run.transcript;
+  EXPECT_GT(ws.vector_count(), before);
+}
+
+// A plane of 201 × 201 lattice points, made by "Linear Combination", with the
+// progress shown from the start: a tiling on it does a long search.
+void PlaneShowingProgress(Workspace& ws, Ui&) {
+  ASSERT_EQ(LinearCombination(ws, 100, Components{1, 0, 0}, Components{0, 1, 0}), "");
+  ws.settings.show_numbers = false;
+  ws.progress_after_ms = 0;
+}
+
+// Needs Vertex Tiling's search to report its progress (every few thousand
+// steps of work).
+TEST(StoppingLongCommands, DISABLED_VertexTilingStoppedByEscapeLeavesNoTrace) {
+  Workspace ws;
+  ProgramRun run = RunInProcess(
+      "stop-tiling", StoppedCommand(Menu(16, {"key 1 2{Enter}", "key 0{Enter}", "key {Enter}"}), kEscape),
+      PlaneShowingProgress, &ws);
+  ExpectStoppedWithoutTrace(run, "Vertex Tiling");
+  EXPECT_EQ(ws.connection_count(), 0);
+}
+
+// The progress note itself on a headless machine, whose clock moves only with
+// delays and input polls.
+class ProgressNoteTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& script) {
+    char pattern[] = "/tmp/orvanta_progress_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    std::ofstream(dir_ + "/script.txt") << script;
+    std::string error;
+    machine_ = testing_support::HeadlessMachine(dir_, &error);
+    ASSERT_NE(machine_, nullptr) << error;
+    ui_ = std::make_unique<Ui>(*machine_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Transcript() const { return ReadAll(dir_ + "/transcript.txt"); }
+
+  std::string dir_;
+  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<Ui> ui_;
+};
+
+TEST_F(ProgressNoteTest, ShowsThePercentageAfterHalfASecondOnceForEachValue) {
+  Start("wait 100000\n");
+  ProgressNote progress(*ui_, "Vertex Tiling");
+  EXPECT_TRUE(progress.Step(1, 10));
+  machine_->Delay(499);
+  EXPECT_TRUE(progress.Step(2, 10));
+  EXPECT_EQ(Transcript(), "");
+  machine_->Delay(1);
+  EXPECT_TRUE(progress.Step(4, 10));
+  EXPECT_TRUE(progress.Step(4, 10));
+  EXPECT_TRUE(progress.Step(400, 1000));
+  EXPECT_TRUE(progress.Step(5, 10));
+  EXPECT_TRUE(ui_->slots[3].has_value());
+  progress.Close();
+  EXPECT_FALSE(ui_->slots[3].has_value());
+  EXPECT_EQ(Transcript(), "note: Vertex Tiling ... 40 %\nnote: Vertex Tiling ... 50 %\n");
+}
+
+TEST_F(ProgressNoteTest, EscapeStopsAndOtherKeysAreDropped) {
+  Start("key 5{Enter}{F1}\nkey {Esc}x\nwait 100000\n");
+  ProgressNote progress(*ui_, "Linear Combination", 0);
+  bool going = true;
+  for (int step = 0; step < 10 && going; ++step) going = progress.Step(step, 100);
+  EXPECT_FALSE(going);
+  EXPECT_FALSE(progress.Step(50, 100));  // stopped stays stopped
+  // The keys before Escape are gone; the one after it waits for the program.
+  ASSERT_TRUE(machine_->KeyPressed());
+  EXPECT_EQ(machine_->ReadKey(), 'x');
+}
+
+TEST_F(ProgressNoteTest, AClickBesideTheNoteDoesNotStop) {
+  Start("click 320 200\nwait 100000\n");
+  ProgressNote progress(*ui_, "Shortest Connection", 0);
+  for (int step = 0; step < 300; ++step) ASSERT_TRUE(progress.Step(step, 300));
+}
+
+}  // namespace
+}  // namespace orv
