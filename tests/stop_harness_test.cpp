@@ -139,7 +139,7 @@ void PlaneShowingProgress(Workspace& ws, Ui&) {
 
 // Needs Vertex Tiling's search to report its progress (every few thousand
 // steps of work).
-TEST(StoppingLongCommands, DISABLED_VertexTilingStoppedByEscapeLeavesNoTrace) {
+TEST(StoppingLongCommands, VertexTilingStoppedByEscapeLeavesNoTrace) {
   Workspace ws;
   ProgramRun run = RunInProcess(
       "stop-tiling", StoppedCommand(Menu(16, {"key 1 2{Enter}", "key 0{Enter}", "key {Enter}"}), kEscape),
