@@ -184,6 +184,14 @@ std::vector<std::string> MenuItem(int item) {
   return {"click 30 125", "click 150 " + std::to_string(57 + 14 * item)};
 }
 
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+std::vector<std::string> Menu(int item, std::vector<std::string> answers) { return Joined({MenuItem(item), answers}); }
+
 std::string PickName(int index, int count) {
   int rows = static_cast<int>(std::nearbyint(count / 4.0)) + 1;
   int column = (index - 1) / rows, row = (index - 1) % rows;

@@ -3,6 +3,7 @@
 // back its exit code, transcript and screenshots.
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ std::vector<std::string> TranscriptLines(const ProgramRun& run);
 // Script lines: "MAIN" and then main-menu item `item` (from 1); the click
 // that picks name `index` (from 1) of `count` names in the file chooser.
 std::vector<std::string> MenuItem(int item);
+// Main-menu item `item`, then the script lines of its answers.
+std::vector<std::string> Menu(int item, std::vector<std::string> answers = {});
+// Parts of a script, one after the other.
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts);
 std::string PickName(int index, int count);
 // First differing pixel of two screens inside the rectangle, or "" when they agree.
 std::string FirstDifference(const Screen& a, const Screen& b, int x1 = 0, int y1 = 0, int x2 = 639, int y2 = 479);

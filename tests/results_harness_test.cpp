@@ -28,6 +28,8 @@
 namespace orv {
 namespace {
 
+using harness::Joined;
+using harness::Menu;
 using harness::MenuItem;
 using harness::PickName;
 using harness::ProgramRun;
@@ -35,16 +37,6 @@ using harness::RunInProcess;
 
 const char kQuit[] = "click 30 59";
 const char kCloseBox[] = "click 320 320";
-
-std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-std::vector<std::string> Menu(int item, std::vector<std::string> answers = {}) {
-  return Joined({MenuItem(item), answers});
-}
 
 std::vector<std::string> SaveAsOut() { return Menu(3, {"key OUT{Enter}"}); }
 

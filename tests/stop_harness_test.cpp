@@ -20,6 +20,8 @@ namespace {
 
 using harness::FirstDifference;
 using harness::LoadShot;
+using harness::Joined;
+using harness::Menu;
 using harness::MenuItem;
 using harness::ProgramRun;
 using harness::RunInProcess;
@@ -28,16 +30,6 @@ using harness::TranscriptLines;
 const char kQuit[] = "click 30 59";
 const char kEscape[] = "key {Esc}";
 const char kClickNote[] = "click 320 320";
-
-std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-std::vector<std::string> Menu(int item, std::vector<std::string> answers = {}) {
-  return Joined({MenuItem(item), answers});
-}
 
 std::vector<std::string> SaveAs(const std::string& name) { return Menu(3, {"key " + name + "{Enter}"}); }
 
