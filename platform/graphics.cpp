@@ -218,9 +218,19 @@ void GraphicsDevice::ThinLine(int x1, int y1, int x2, int y2) {
     else InsideLine<false>(p, n, m, major, minor, uint8_t(colour_));
     return;
   }
+  // Both coordinates of the path are monotone, so the pixels inside the clip
+  // rectangle are one run: once the path has left it, nothing more is drawn.
+  // A line from the picture to a point far off screen stops at the edge.
   int err = dx + dy;
+  bool entered = false;
   for (unsigned k = 0;; ++k) {
-    if (!dashed || (kDashPattern >> (15 - k % 16)) & 1) Plot(x1, y1, colour_);
+    const int px = x1 + vp_.x1, py = y1 + vp_.y1;
+    if (px >= clip_.x1 && px <= clip_.x2 && py >= clip_.y1 && py <= clip_.y2) {
+      entered = true;
+      if (!dashed || (kDashPattern >> (15 - k % 16)) & 1) fb_[size_t(py) * kScreenWidth + px] = uint8_t(colour_);
+    } else if (entered) {
+      break;
+    }
     if (x1 == x2 && y1 == y2) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {

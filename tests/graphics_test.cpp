@@ -193,6 +193,38 @@ TEST(Graphics, LinesAreGaplessAndIncludeBothEnds) {
   }
 }
 
+// A line that leaves the clip area (or enters it, or only crosses it) draws
+// the pixels of the whole line that lie inside, dashes counted from its
+// first end, whatever its length.
+TEST(Graphics, ClippedLinesDrawTheSamePixelsAsTheWholeLine) {
+  struct Case { int x1, y1, x2, y2; };
+  const Case cases[] = {{320, 240, 317, -27531}, {317, -27531, 320, 240}, {-900, 100, 900, 300},
+                        {100, -5000, 200, 5000},  {50, 50, 30000, 51},     {639, 479, -32768, 32767},
+                        {-10, -10, 700, 500},     {5, 470, 700, 490}};
+  for (bool dashed : {false, true})
+    for (const Case& c : cases) {
+      GraphicsDevice g;
+      g.SetViewport(10, 20, 600, 400, true);
+      g.SetLineStyle(dashed ? LineStyle::Dashed : LineStyle::Solid, 1);
+      g.Line(c.x1, c.y1, c.x2, c.y2);
+      // The plain walk along every pixel of the line, kept where it is inside.
+      PixelSet expected;
+      const int dx = std::abs(c.x2 - c.x1), dy = -std::abs(c.y2 - c.y1);
+      const int sx = c.x1 < c.x2 ? 1 : -1, sy = c.y1 < c.y2 ? 1 : -1;
+      int x = c.x1, y = c.y1, err = dx + dy;
+      for (unsigned k = 0;; ++k) {
+        if ((!dashed || (0xF8F8u >> (15 - k % 16)) & 1) && x + 10 <= 600 && x + 10 >= 10 && y + 20 >= 20 && y + 20 <= 400)
+          expected.push_back({x + 10, y + 20});
+        if (x == c.x2 && y == c.y2) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) err += dy, x += sx;
+        if (e2 <= dx) err += dx, y += sy;
+      }
+      std::sort(expected.begin(), expected.end(), [](auto a, auto b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
+      EXPECT_EQ(PixelsOf(g, 15), expected) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << (dashed ? " dashed" : "");
+    }
+}
+
 TEST(Graphics, ThickLinesAreTripledAcrossTheirMinorAxis) {
   GraphicsDevice g;
   g.SetLineStyle(LineStyle::Solid, 3);
