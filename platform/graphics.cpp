@@ -200,6 +200,31 @@ void InsideLine(uint8_t* p, int n, int m, ptrdiff_t major, ptrdiff_t minor, uint
   }
 }
 
+// Steps k of a line's path, first to last (empty when first > last).
+struct StepRun {
+  int64_t first = 0, last = -1;
+};
+
+// Side steps made by step k of n along the longer axis, m the shorter length.
+int64_t SideSteps(int64_t k, int64_t n, int64_t m) { return n == 0 ? 0 : (2 * k * m + n) / (2 * n); }
+
+// The steps at which start + sign·k lies within lo..hi.
+StepRun MajorRun(int64_t start, int sign, int64_t lo, int64_t hi) {
+  return sign > 0 ? StepRun{lo - start, hi - start} : StepRun{start - hi, start - lo};
+}
+
+// The steps at which start + sign·SideSteps(k) lies within lo..hi: side steps
+// grow with k, so the bounds come from solving (2km + n) / 2n ≥ t and ≤ t.
+StepRun MinorRun(int64_t start, int sign, int64_t lo, int64_t hi, int64_t n, int64_t m) {
+  const int64_t t_lo = sign > 0 ? lo - start : start - hi, t_hi = sign > 0 ? hi - start : start - lo;
+  if (t_hi < 0 || t_lo > m) return {};
+  if (n == 0 || m == 0) return t_lo <= 0 ? StepRun{0, n} : StepRun{};
+  auto ceil_div = [](int64_t a, int64_t b) { return (a + b - 1) / b; };  // a ≥ 0, b > 0
+  const int64_t first = t_lo <= 0 ? 0 : ceil_div(2 * n * t_lo - n, 2 * m);
+  const int64_t last = ceil_div(2 * n * (t_hi + 1) - n, 2 * m) - 1;
+  return {first, last};
+}
+
 }  // namespace
 
 void GraphicsDevice::ThinLine(int x1, int y1, int x2, int y2) {
@@ -218,29 +243,25 @@ void GraphicsDevice::ThinLine(int x1, int y1, int x2, int y2) {
     else InsideLine<false>(p, n, m, major, minor, uint8_t(colour_));
     return;
   }
-  // Both coordinates of the path are monotone, so the pixels inside the clip
-  // rectangle are one run: once the path has left it, nothing more is drawn.
-  // A line from the picture to a point far off screen stops at the edge.
-  int err = dx + dy;
-  bool entered = false;
-  for (unsigned k = 0;; ++k) {
-    const int px = x1 + vp_.x1, py = y1 + vp_.y1;
-    if (px >= clip_.x1 && px <= clip_.x2 && py >= clip_.y1 && py <= clip_.y2) {
-      entered = true;
-      if (!dashed || (kDashPattern >> (15 - k % 16)) & 1) fb_[size_t(py) * kScreenWidth + px] = uint8_t(colour_);
-    } else if (entered) {
-      break;
-    }
-    if (x1 == x2 && y1 == y2) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x1 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y1 += sy;
-    }
+  // Both coordinates of the path are monotone, so the steps whose pixel lies
+  // inside the clip rectangle are one run, solved for directly with the
+  // side-step count of InsideLine: a line between points far off screen
+  // costs only its visible pixels.
+  const bool x_major = dx >= -dy;
+  const int n = x_major ? dx : -dy, m = x_major ? -dy : dx;
+  const int major_start = x_major ? ax : ay, minor_start = x_major ? ay : ax;
+  const int major_sign = x_major ? sx : sy, minor_sign = x_major ? sy : sx;
+  const StepRun along = MajorRun(major_start, major_sign, x_major ? clip_.x1 : clip_.y1, x_major ? clip_.x2 : clip_.y2);
+  const StepRun beside =
+      MinorRun(minor_start, minor_sign, x_major ? clip_.y1 : clip_.x1, x_major ? clip_.y2 : clip_.x2, n, m);
+  const int64_t first = std::max({int64_t{0}, along.first, beside.first});
+  const int64_t last = std::min({int64_t{n}, along.last, beside.last});
+  for (int64_t k = first; k <= last; ++k) {
+    if (dashed && !((kDashPattern >> (15 - k % 16)) & 1)) continue;
+    const int64_t major = major_start + major_sign * k;
+    const int64_t minor = minor_start + minor_sign * SideSteps(k, n, m);
+    const int64_t px = x_major ? major : minor, py = x_major ? minor : major;
+    fb_[size_t(py) * kScreenWidth + size_t(px)] = uint8_t(colour_);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -198,9 +199,12 @@ TEST(Graphics, LinesAreGaplessAndIncludeBothEnds) {
 // first end, whatever its length.
 TEST(Graphics, ClippedLinesDrawTheSamePixelsAsTheWholeLine) {
   struct Case { int x1, y1, x2, y2; };
-  const Case cases[] = {{320, 240, 317, -27531}, {317, -27531, 320, 240}, {-900, 100, 900, 300},
-                        {100, -5000, 200, 5000},  {50, 50, 30000, 51},     {639, 479, -32768, 32767},
-                        {-10, -10, 700, 500},     {5, 470, 700, 490}};
+  std::vector<Case> cases = {{320, 240, 317, -27531}, {317, -27531, 320, 240}, {-900, 100, 900, 300},
+                             {100, -5000, 200, 5000},  {50, 50, 30000, 51},     {639, 479, -32768, 32767},
+                             {-10, -10, 700, 500},     {5, 470, 700, 490}};
+  std::mt19937 rng(11);  // and lines of every slope that cross the clip edges anywhere
+  std::uniform_int_distribution<int> coordinate(-1500, 2000);
+  for (int i = 0; i < 400; ++i) cases.push_back({coordinate(rng), coordinate(rng), coordinate(rng), coordinate(rng)});
   for (bool dashed : {false, true})
     for (const Case& c : cases) {
       GraphicsDevice g;

@@ -60,9 +60,9 @@ TEST_P(RandomSession, EndsClean) {
                        << "\nThe shortest failing script: tools/monkey 1 " << kEvents << " --first " << seed;
 }
 
-// Seeds 24 to 53: seeds 21 and 23 below them froze, on "Shortest Connection"
-// of coincident points (tests/fixtures/monkey/pending) and on lines to points
-// far off screen.
+// Seeds 24 to 53. Seeds 21 and 23 below them froze, on "Shortest Connection"
+// of coincident points and on lines to points far off screen; their shortest
+// scripts are fixtures.
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomSession, ::testing::Range(24, 54));
 
 // The scripts in a folder of fixtures: prefixes that failing sessions left,
@@ -82,11 +82,6 @@ void ExpectFixturesEndClean(const fs::path& folder) {
 const fs::path kFixtures = fs::path(ORVANTA_SOURCE_DIR) / "tests/fixtures/monkey";
 
 TEST(MonkeyFixtures, EndClean) { ExpectFixturesEndClean(kFixtures); }
-
-// Failures whose mend lies in work still under way (the searches that stay
-// near-linear on coincident points); a fixture moves up to tests/fixtures/monkey/
-// once its mend is in.
-TEST(MonkeyFixtures, DISABLED_PendingEndClean) { ExpectFixturesEndClean(kFixtures / "pending"); }
 
 }  // namespace
 }  // namespace orv
