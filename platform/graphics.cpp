@@ -421,6 +421,16 @@ int GraphicsDevice::GetPixel(int x, int y) const { return ScreenPixel(x + vp_.x1
 
 void GraphicsDevice::OutTextXY(int x, int y, std::string_view text) {
   const int n = int(text.size());
+  // A text wholly outside the clip rectangle (the number of a point far off
+  // screen) is passed over without plotting its pixels one by one.
+  const bool horizontal = text_dir_ == TextDirection::Horizontal;
+  const int64_t left = int64_t{x} + vp_.x1 - (horizontal ? 0 : 7), top = int64_t{y} + vp_.y1;
+  const int64_t right = horizontal ? left + 8 * int64_t{n} - 1 : left + 7;
+  const int64_t bottom = horizontal ? top + 7 : top + 8 * int64_t{n} - 1;
+  if (right < clip_.x1 || left > clip_.x2 || bottom < clip_.y1 || top > clip_.y2) {
+    ++generation_;
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     const uint8_t* glyph = kFont8x8[uint8_t(text[i])];
     const int cell_bottom = y + 8 * (n - i) - 1;  // vertical: character 0 at the bottom

@@ -191,7 +191,7 @@ TEST(ResultsThroughTheScreen, ConnectionsBeyondTheLimitAreRefused) {
 }
 
 // Everything a run leaves in its folder goes with it.
-void Forget(const ProgramRun& run) {
+[[maybe_unused]] void Forget(const ProgramRun& run) {  // unused where the test below is skipped
   std::error_code ec;
   std::filesystem::remove_all(run.dir, ec);
 }

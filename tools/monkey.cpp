@@ -24,13 +24,14 @@ struct Options {
   long seeds = 0, first = 1;
   int events = 0, jobs = 1, limit = 30;
   bool bisect_all = false;  // else only the first failure of each kind
+  bool print = false;       // only write the scripts, one after the other
   std::string out = ".", binary = ORVANTA_BINARY, data = ORVANTA_SOURCE_DIR "/data";
 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: orvanta_monkey SEEDS EVENTS [--first N] [--jobs J] [--limit SECONDS] [--out DIR]\n"
-               "                      [--bisect-all] [--binary PROGRAM] [--data FOLDER]\n");
+               "                      [--bisect-all] [--binary PROGRAM] [--data FOLDER] [--print]\n");
   return 2;
 }
 
@@ -40,6 +41,8 @@ bool Parse(int argc, char** argv, Options& o) {
     std::string a = argv[i];
     if (a == "--bisect-all") {
       o.bisect_all = true;
+    } else if (a == "--print") {
+      o.print = true;
     } else if (a.rfind("--", 0) == 0) {
       if (i + 1 >= argc) return false;
       std::string v = argv[++i];
@@ -68,6 +71,12 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, o)) return Usage();
   } catch (const std::exception&) {
     return Usage();
+  }
+  if (o.print) {  // the scripts as the sessions would play them
+    for (long seed = o.first; seed < o.first + o.seeds; ++seed)
+      for (const std::string& line : orv::monkey::MakeScript(static_cast<uint64_t>(seed), o.events))
+        std::printf("%s\n", line.c_str());
+    return 0;
   }
   std::atomic<long> next{o.first};
   std::mutex lock;
