@@ -256,12 +256,23 @@ void GraphicsDevice::ThinLine(int x1, int y1, int x2, int y2) {
       MinorRun(minor_start, minor_sign, x_major ? clip_.y1 : clip_.x1, x_major ? clip_.y2 : clip_.x2, n, m);
   const int64_t first = std::max({int64_t{0}, along.first, beside.first});
   const int64_t last = std::min({int64_t{n}, along.last, beside.last});
+  if (first > last) return;
+  // From the first visible step on, the side steps follow by addition: the
+  // remainder of (2km + n) / 2n grows by 2m a step and carries at 2n.
+  int64_t side = SideSteps(first, n, m);
+  int64_t remainder = 2 * first * m + n - side * 2 * int64_t{n};
   for (int64_t k = first; k <= last; ++k) {
-    if (dashed && !((kDashPattern >> (15 - k % 16)) & 1)) continue;
-    const int64_t major = major_start + major_sign * k;
-    const int64_t minor = minor_start + minor_sign * SideSteps(k, n, m);
-    const int64_t px = x_major ? major : minor, py = x_major ? minor : major;
-    fb_[size_t(py) * kScreenWidth + size_t(px)] = uint8_t(colour_);
+    if (!dashed || (kDashPattern >> (15 - k % 16)) & 1) {
+      const int64_t major = major_start + major_sign * k;
+      const int64_t minor = minor_start + minor_sign * side;
+      const int64_t px = x_major ? major : minor, py = x_major ? minor : major;
+      fb_[size_t(py) * kScreenWidth + size_t(px)] = uint8_t(colour_);
+    }
+    remainder += 2 * int64_t{m};
+    if (remainder >= 2 * int64_t{n}) {
+      remainder -= 2 * int64_t{n};
+      ++side;
+    }
   }
 }
 
