@@ -319,7 +319,8 @@ void ExpandPairs(const Groups& groups, bool within, const std::vector<std::pair<
   std::sort(by_number.begin(), by_number.end(), std::greater<>());
 
   std::vector<int> lower;  // the partners of one number below it
-  for (const auto& [i, g] : by_number) {
+  for (const auto& entry : by_number) {
+    const int i = entry.first, g = entry.second;  // plain names: lambdas below take them
     lower.clear();
     int sources = 0;
     auto take = [&](int h) {
