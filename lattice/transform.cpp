@@ -1,8 +1,5 @@
 #include "lattice/transform.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "lattice/bases.h"
 #include "view/projection.h"
 
@@ -24,8 +21,7 @@ std::string TransformVectors(Workspace& ws) {
   for (const VectorNode& v : ws.store.vectors) {
     Real y[6] = {};
     product(v, y);
-    if (!std::all_of(y, y + 6, [](Real c) { return std::isfinite(c); }))
-      return NotFinite();
+    if (!AllFinite(y)) return NotFinite();
   }
   for (VectorNode& v : ws.store.vectors) {
     Real y[6] = {};

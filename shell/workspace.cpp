@@ -1,5 +1,8 @@
 #include "shell/workspace.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace orv {
 
 const char* const kColourNames[16] = {
@@ -69,6 +72,10 @@ Workspace ResetCopy(Workspace& ws) {
   Workspace next = ws;
   ResetWorkspace(next);
   return next;
+}
+
+bool AllFinite(std::span<const Real> components) {
+  return std::all_of(components.begin(), components.end(), [](Real c) { return std::isfinite(c); });
 }
 
 std::string NotFinite() { return "Result out of range: a component would not be finite !"; }

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,7 @@ Workspace ResetCopy(Workspace& ws);
 // finite (it could not be saved and read back), and more connections than
 // the limit allows.
 std::string NotFinite();
+bool AllFinite(std::span<const Real> components);  // no infinity, no NaN
 std::string TooManyConnections(const Workspace& ws);
 
 // The 16 colour names, indexed by colour number.

@@ -221,10 +221,6 @@ std::size_t MostImages(const Workspace& ws, int first, int last, int count) {
   return outside + (ws.store.vectors.size() - outside) * per_vector;
 }
 
-bool Finite(const Components& w, int n) {
-  return std::all_of(w.begin(), w.begin() + n, [](Real c) { return std::isfinite(c); });
-}
-
 VectorEntry Written(const Components& w, int n, int colour) {
   VectorEntry e;
   for (int i = 0; i < n; ++i) e.c[i] = RoundAsWritten(w[i]);
@@ -297,7 +293,7 @@ std::string ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors,
     for (int k = 0; k < count; ++k) {
       if (!ops.selected[k]) continue;
       Components w = ApplyOperator(ops.names[k], v, n);
-      if (!Finite(w, n)) return NotFinite();  // could not be saved and read back
+      if (!AllFinite(std::span(w).first(n))) return NotFinite();  // could not be saved and read back
       if (!images.Contains(w) && !add(Written(w, n, s.colour))) return too_many;
       if (!inversion || !ops.selected[count + k]) continue;
       for (int i = 0; i < n; ++i) w[i] = -w[i];

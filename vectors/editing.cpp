@@ -68,10 +68,6 @@ std::optional<std::vector<VectorEntry>> PresentEntries(const Workspace& ws, std:
   return entries;
 }
 
-bool Finite(const Components& s, int dimension) {
-  return std::all_of(s.begin(), s.begin() + dimension, [](Real c) { return std::isfinite(c); });
-}
-
 VectorEntry NewEntry(const Workspace& ws, const Components& s) {
   VectorEntry e;
   for (int k = 0; k < Dimension(ws); ++k) e.c[k] = s[k];
@@ -149,7 +145,7 @@ Components ParseVector(std::string_view text, int dimension) {
 
 std::string AddVector(Workspace& ws, const Components& s) {
   if (ws.vector_count() + 1 > ws.vector_limit) return TooManyVectors(ws);
-  if (!Finite(s, Dimension(ws))) return NotFinite();
+  if (!AllFinite(std::span(s).first(Dimension(ws)))) return NotFinite();
   auto entries = PresentEntries(ws, 1);
   if (!entries) return kNotRebuilt;
   entries->push_back(NewEntry(ws, s));
@@ -229,7 +225,7 @@ std::string LinearCombination(Workspace& ws, int hmax, const Components& u, cons
     for (int q = -hmax; q <= hmax; ++q) {
       Components w{};
       for (int k = 0; k < d; ++k) w[k] = p * u[k] + q * v[k];
-      if (!Finite(w, d)) return NotFinite();
+      if (!AllFinite(std::span(w).first(d))) return NotFinite();
       entries.push_back(NewEntry(ws, w));
     }
   }
