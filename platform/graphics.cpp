@@ -5,7 +5,9 @@
 #include <cstddef>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
@@ -173,6 +175,14 @@ inline void GraphicsDevice::Plot(int x, int y, int colour) {
 
 namespace {
 
+// The innermost pixel loops below run without the sanitizers' check of
+// every byte, which made a frame of a huge picture several times slower to
+// test: each is entered only once its first and last pixel were found inside
+// the clip rectangle (a line's pixels lie on a monotone path between them,
+// a text's in its box), and a sanitized build checks the ends of every
+// clipped line once more (ThinLine).
+#define ORV_PIXEL_LOOP __attribute__((no_sanitize("address", "undefined")))
+
 // Bresenham straight into the framebuffer for a line wholly inside the clip
 // rectangle: the same pixels as the plotting loop, without its chain of
 // error updates. Along the longer axis (n steps of `major`) pixel k has made
@@ -184,7 +194,7 @@ namespace {
 // every pixel is computed on its own. A dashed line restarts its pattern at
 // the first pixel, as the plotting loop does.
 template <bool kDashed>
-void InsideLine(uint8_t* p, int n, int m, ptrdiff_t major, ptrdiff_t minor, uint8_t c) {
+ORV_PIXEL_LOOP void InsideLine(uint8_t* p, int n, int m, ptrdiff_t major, ptrdiff_t minor, uint8_t c) {
   if (n == 0) {
     *p = c;
     return;
@@ -225,6 +235,23 @@ StepRun MinorRun(int64_t start, int sign, int64_t lo, int64_t hi, int64_t n, int
   return {first, last};
 }
 
+// Steps first..last of a clipped line, all inside the clip rectangle, from
+// the pixel at `at`: a step along the longer axis each time, a side step
+// when the remainder carries.
+template <bool kDashed>
+ORV_PIXEL_LOOP void ClippedRun(uint8_t* fb, ptrdiff_t at, int64_t first, int64_t last, int64_t remainder, int64_t n, int64_t m,
+                ptrdiff_t step_major, ptrdiff_t step_minor, uint8_t c) {
+  for (int64_t k = first; k <= last; ++k) {  // `at` may leave the screen after the last step
+    if (!kDashed || (kDashPattern >> (15 - k % 16)) & 1) fb[at] = c;
+    at += step_major;
+    remainder += 2 * m;
+    if (remainder >= 2 * n) {
+      remainder -= 2 * n;
+      at += step_minor;
+    }
+  }
+}
+
 }  // namespace
 
 void GraphicsDevice::ThinLine(int x1, int y1, int x2, int y2) {
@@ -259,21 +286,29 @@ void GraphicsDevice::ThinLine(int x1, int y1, int x2, int y2) {
   if (first > last) return;
   // From the first visible step on, the side steps follow by addition: the
   // remainder of (2km + n) / 2n grows by 2m a step and carries at 2n.
-  int64_t side = SideSteps(first, n, m);
-  int64_t remainder = 2 * first * m + n - side * 2 * int64_t{n};
-  for (int64_t k = first; k <= last; ++k) {
-    if (!dashed || (kDashPattern >> (15 - k % 16)) & 1) {
-      const int64_t major = major_start + major_sign * k;
-      const int64_t minor = minor_start + minor_sign * side;
-      const int64_t px = x_major ? major : minor, py = x_major ? minor : major;
-      fb_[size_t(py) * kScreenWidth + size_t(px)] = uint8_t(colour_);
-    }
-    remainder += 2 * int64_t{m};
-    if (remainder >= 2 * int64_t{n}) {
-      remainder -= 2 * int64_t{n};
-      ++side;
-    }
+  const int64_t side = SideSteps(first, n, m);
+  const int64_t px = x_major ? major_start + major_sign * first : minor_start + minor_sign * side;
+  const int64_t py = x_major ? minor_start + minor_sign * side : major_start + major_sign * first;
+  const ptrdiff_t step_major = x_major ? major_sign : major_sign * ptrdiff_t{kScreenWidth};
+  const ptrdiff_t step_minor = x_major ? minor_sign * ptrdiff_t{kScreenWidth} : minor_sign;
+  const int64_t remainder = 2 * first * m + n - side * 2 * int64_t{n};
+#if defined(__SANITIZE_ADDRESS__)
+  const int64_t last_side = SideSteps(last, n, m);
+  const int64_t lx = x_major ? major_start + major_sign * last : minor_start + minor_sign * last_side;
+  const int64_t ly = x_major ? minor_start + minor_sign * last_side : major_start + major_sign * last;
+  if (std::min(px, lx) < clip_.x1 || std::max(px, lx) > clip_.x2 || std::min(py, ly) < clip_.y1 ||
+      std::max(py, ly) > clip_.y2) {
+    std::fprintf(stderr, "ThinLine: visible run %lld..%lld of (%d,%d)-(%d,%d) leaves the clip rectangle\n",
+                 (long long)first, (long long)last, x1, y1, x2, y2);
+    std::abort();
   }
+#endif
+  if (dashed)
+    ClippedRun<true>(fb_.data(), py * kScreenWidth + px, first, last, remainder, n, m, step_major, step_minor,
+                     uint8_t(colour_));
+  else
+    ClippedRun<false>(fb_.data(), py * kScreenWidth + px, first, last, remainder, n, m, step_major, step_minor,
+                      uint8_t(colour_));
 }
 
 void GraphicsDevice::StyledLine(int x1, int y1, int x2, int y2) {
@@ -430,6 +465,47 @@ void GraphicsDevice::PutPixel(int x, int y, int colour) {
 
 int GraphicsDevice::GetPixel(int x, int y) const { return ScreenPixel(x + vp_.x1, y + vp_.y1); }
 
+// Horizontal text wholly inside the clip rectangle, straight into the
+// framebuffer: each glyph row is one byte of eight pixels, so a row of a
+// character is written as one masked 8-byte store (the numbers of a hundred
+// thousand points are drawn every frame). Same pixels as the plotting loop.
+namespace {
+
+// Glyph row byte → the mask of its pixels in an 8-byte word (byte k in
+// memory is pixel k of the row, the leftmost the row's highest bit).
+struct RowMasks {
+  uint64_t of[256];
+  constexpr RowMasks() : of{} {
+    for (int row = 0; row < 256; ++row)
+      for (int gx = 0; gx < 8; ++gx)
+        if ((row >> (7 - gx)) & 1) {
+          const int byte = std::endian::native == std::endian::little ? gx : 7 - gx;
+          of[row] |= uint64_t{0xFF} << (8 * byte);
+        }
+  }
+};
+constexpr RowMasks kRowMasks;
+
+}  // namespace
+
+ORV_PIXEL_LOOP void GraphicsDevice::InsideText(int64_t left, int64_t top, std::string_view text) {
+  const uint64_t fill = uint64_t{0x0101010101010101} * uint8_t(colour_);
+  uint8_t* cell = fb_.data() + size_t(top) * kScreenWidth + size_t(left);
+  const char* const end = text.data() + text.size();
+  for (const char* ch = text.data(); ch != end; ++ch, cell += 8) {
+    const uint8_t* glyph = kFont8x8[uint8_t(*ch)];
+    uint8_t* at = cell;
+    for (int gy = 0; gy < 8; ++gy, at += kScreenWidth) {
+      if (glyph[gy] == 0) continue;  // blanks, and the empty rows above and below digits
+      const uint64_t mask = kRowMasks.of[glyph[gy]];
+      uint64_t pixels;
+      std::memcpy(&pixels, at, 8);
+      pixels = (pixels & ~mask) | (fill & mask);
+      std::memcpy(at, &pixels, 8);
+    }
+  }
+}
+
 void GraphicsDevice::OutTextXY(int x, int y, std::string_view text) {
   const int n = int(text.size());
   // A text wholly outside the clip rectangle (the number of a point far off
@@ -439,6 +515,11 @@ void GraphicsDevice::OutTextXY(int x, int y, std::string_view text) {
   const int64_t right = horizontal ? left + 8 * int64_t{n} - 1 : left + 7;
   const int64_t bottom = horizontal ? top + 7 : top + 8 * int64_t{n} - 1;
   if (right < clip_.x1 || left > clip_.x2 || bottom < clip_.y1 || top > clip_.y2) {
+    ++generation_;
+    return;
+  }
+  if (horizontal && left >= clip_.x1 && right <= clip_.x2 && top >= clip_.y1 && bottom <= clip_.y2) {
+    InsideText(left, top, text);
     ++generation_;
     return;
   }

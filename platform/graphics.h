@@ -84,6 +84,7 @@ class GraphicsDevice {
   struct Seed { int16_t x, y; };               // flood fill work item, screen coordinates
 
   void Plot(int x, int y, int colour);         // viewport-relative, clipped
+  void InsideText(int64_t left, int64_t top, std::string_view text);  // screen position, unclipped
   void ThinLine(int x1, int y1, int x2, int y2);  // one pixel wide, in the line style
   void StyledLine(int x1, int y1, int x2, int y2);  // ThinLine, tripled when thick
   void ArcPoints(int x, int y, int start, int end, int xr, int yr);  // one ring, no thickness

@@ -230,25 +230,56 @@ VectorEntry Written(const Components& w, int n, int colour) {
 
 }  // namespace
 
-Components ApplyOperator(std::string_view text, const Components& v, int n) {
+namespace {
+
+// An operator text read once: the sign of each letter in each component
+// and the component's translation. Applying it adds and subtracts in the
+// order of the letters, as reading the text each time did, so the images
+// are the same to the last bit.
+struct ReadOperator {
+  int n = 0;
+  int8_t sign[6][6] = {};
+  Real translation[6] = {};
+};
+
+ReadOperator ReadOperatorText(std::string_view text, int n) {
   std::string s = std::string(text) + ", ";
-  Components out{};
+  ReadOperator op;
+  op.n = std::min(n, 6);
   std::string_view rest = s;
-  for (int i = 0; i < n && i < 6; ++i) {
+  for (int i = 0; i < op.n; ++i) {
     std::string_view e;
     std::size_t comma = rest.find(',');
     if (comma != std::string_view::npos) {
       e = rest.substr(0, comma);
       rest.remove_prefix(comma + 1);
     }
+    for (int k = 0; k < 6; ++k) {
+      if (HasLetter(e, kLetters[k], true)) op.sign[i][k] = -1;
+      else if (HasLetter(e, kLetters[k], false)) op.sign[i][k] = 1;
+    }
+    op.translation[i] = Translation(e);
+  }
+  return op;
+}
+
+Components Apply(const ReadOperator& op, const Components& v) {
+  Components out{};
+  for (int i = 0; i < op.n; ++i) {
     Real r = 0;
     for (int k = 0; k < 6; ++k) {
-      if (HasLetter(e, kLetters[k], true)) r -= v[k];
-      else if (HasLetter(e, kLetters[k], false)) r += v[k];
+      if (op.sign[i][k] < 0) r -= v[k];
+      else if (op.sign[i][k] > 0) r += v[k];
     }
-    out[i] = r + Translation(e);
+    out[i] = r + op.translation[i];
   }
   return out;
+}
+
+}  // namespace
+
+Components ApplyOperator(std::string_view text, const Components& v, int n) {
+  return Apply(ReadOperatorText(text, n), v);
 }
 
 bool ValidOperatorText(std::string_view text) {
@@ -280,6 +311,9 @@ std::string ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors,
     images.Add(e);
     return static_cast<int>(images.entries().size()) <= max_vectors;
   };
+  std::vector<ReadOperator> read(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k)
+    if (ops.selected[k]) read[static_cast<std::size_t>(k)] = ReadOperatorText(ops.names[k], n);
   const int64_t total = static_cast<int64_t>(ws.store.vectors.size());
   int64_t done = 0;
   for (const VectorNode& s : ws.store.vectors) {
@@ -292,7 +326,7 @@ std::string ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors,
     }
     for (int k = 0; k < count; ++k) {
       if (!ops.selected[k]) continue;
-      Components w = ApplyOperator(ops.names[k], v, n);
+      Components w = Apply(read[static_cast<std::size_t>(k)], v);
       if (!AllFinite(std::span(w).first(n))) return NotFinite();  // could not be saved and read back
       if (!images.Contains(w) && !add(Written(w, n, s.colour))) return too_many;
       if (!inversion || !ops.selected[count + k]) continue;

@@ -1,6 +1,7 @@
 #include "view/viewer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -38,7 +39,12 @@ void DrawVectorMarks(const Workspace& ws, GraphicsDevice& g, const VectorNode& v
   const int colour = pass_colour >= 0 ? pass_colour : v.colour;
   if (v.active && Visible(ws, v)) {
     if (s.show_vector_lines) g.Line(ws.origin_x, ws.origin_y, v.screen_x, v.screen_y);
-    if (s.show_numbers) g.OutTextXY(v.screen_x, v.screen_y, IntToText(v.number));
+    if (s.show_numbers) {  // IntToText's "12 ", without a string for every point of every frame
+      char label[16];
+      char* end = std::to_chars(label, label + sizeof label - 1, v.number).ptr;
+      *end++ = ' ';
+      g.OutTextXY(v.screen_x, v.screen_y, std::string_view(label, size_t(end - label)));
+    }
     if (!s.show_numbers && !s.show_connections && !s.diffraction_display) g.PutPixel(v.screen_x, v.screen_y, colour);
   }
   if (s.diffraction_display) {
