@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/options.h"
+#include "model/workspace.h"
 #include "platform/machine.h"
 #include "shell/app.h"
-#include "shell/workspace.h"
 #include "widgets/ui.h"
 
 namespace fs = std::filesystem;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/workspace.h"
+#include "model/workspace.h"
 #include "symmetry/execute.h"
 #include "vectors/editing.h"
 #include "vectors/measure.h"

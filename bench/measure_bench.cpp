@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "shell/workspace.h"
+#include "model/workspace.h"
 #include "vectors/measure.h"
 
 namespace orv {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "files/vector_file.h"
-#include "shell/workspace.h"
+#include "model/workspace.h"
 
 extern char** environ;
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "model/workspace.h"
 #include "print/page_text.h"
 #include "print/postscript.h"
-#include "shell/workspace.h"
 
 namespace orv {
 namespace {

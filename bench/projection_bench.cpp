@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "shell/workspace.h"
+#include "model/workspace.h"
 #include "view/projection.h"
 
 namespace orv {

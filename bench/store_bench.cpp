@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "vectors/store.h"
+#include "model/store.h"
 
 namespace orv {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "files/work_lines.h"
-#include "shell/workspace.h"
+#include "model/workspace.h"
 #include "symmetry/execute.h"
 
 namespace orv {

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "model/workspace.h"
 #include "platform/machine.h"
-#include "shell/workspace.h"
+#include "shell/viewer.h"
 #include "view/projection.h"
-#include "view/viewer.h"
 #include "widgets/ui.h"
 
 namespace orv {

@@ -6,8 +6,8 @@
 #include "files/sections.h"
 #include "files/work_lines.h"
 #include "lattice/bases.h"
+#include "model/numbers.h"
 #include "view/projection.h"
-#include "widgets/numbers.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/workspace.h"
+#include "model/workspace.h"
 
 namespace orv {
 

@@ -10,9 +10,9 @@
 #include "files/sections.h"
 #include "files/work_lines.h"
 #include "lattice/bases.h"
+#include "model/numbers.h"
 #include "platform/paths.h"
 #include "view/projection.h"
-#include "widgets/numbers.h"
 
 namespace orv {
 

@@ -10,7 +10,7 @@
 #include <limits>
 #include <unordered_set>
 
-#include "widgets/numbers.h"
+#include "model/numbers.h"
 
 namespace orv {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vectors/store.h"
+#include "model/store.h"
 
 namespace orv {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "files/vector_file.h"
-#include "shell/workspace.h"
+#include "model/workspace.h"
 
 namespace fuzz {
 

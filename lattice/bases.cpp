@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "lattice/matrix_table.h"
+
 namespace orv {
 
 namespace {

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "shell/workspace.h"
+#include "model/workspace.h"
 
 namespace orv {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/numbers.h"
 #include "platform/paths.h"
-#include "widgets/numbers.h"
 
 namespace orv {
 

@@ -5,26 +5,13 @@
 #include <istream>
 #include <string>
 
-#include "lattice/matrix.h"
+#include "model/matrix.h"
 
 namespace orv {
 
 constexpr Real kTau = 1.61803399;        // golden ratio, as the table's symbols use it
 constexpr Real kSinArctan2 = 0.894427191;   // "st": 2/√5
 constexpr Real kCosArctan2 = 0.4472135955;  // "ct": 1/√5
-
-// The state of the table reader: the record last read. The ratio lengths
-// survive from one read to the next (only five-dimensional symbolic reads set them).
-struct MatrixTable {
-  Matrix6 values{};                                  // rows/columns 0..dimension−1
-  std::array<std::array<std::string, 6>, 6> entries; // symbolic entry texts
-  int dimension = 0;
-  int angle_code = 0;
-  Real scale = 0;
-  bool symbolic = false;
-  Real ratio_a = 1.0;                                // "/a" divides by it (1 until set)
-  Real ratio_c = 1.0;                                // "c" multiplies by it
-};
 
 // Reads record `number` from the table text: header "#<number> " at the very
 // start of a line, description (symbolic when it holds "symbolic" or

@@ -1,13 +1,10 @@
-#include "print/page.h"
+#include "print/page_text.h"
 
+#include "model/numbers.h"
 #include "platform/graphics.h"
 #include "platform/paths.h"
-#include "print/page_text.h"
 #include "print/postscript.h"
-#include "view/viewer.h"
-#include "widgets/numbers.h"
-#include "widgets/popup.h"
-#include "widgets/stamp.h"
+#include "view/picture.h"
 
 namespace orv {
 
@@ -127,13 +124,5 @@ std::string PageText(const Workspace& ws, std::string_view stamp) {
   return ps.text();
 }
 
-void PrintPage(Workspace& ws, Ui& ui) {
-  const std::string dos_name = "PS\\" + ws.print_file_name;
-  const std::string text = PageText(ws, DateTimeStamp(ui.machine, 255));
-  if (MakeFolder("PS") && WriteWholeFile(HostPath(dos_name), text))
-    ShowDone(ui);
-  else
-    MessageBox(ui, "Cannot write " + dos_name + " !");
-}
 
 }  // namespace orv

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/workspace.h"
+#include "model/workspace.h"
 
 namespace orv {
 

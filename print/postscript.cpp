@@ -4,7 +4,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "widgets/numbers.h"
+#include "model/numbers.h"
 
 namespace orv {
 

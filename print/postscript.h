@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace orv {
+#include "model/types.h"
 
-using Real = double;
+namespace orv {
 
 enum class PsPaint { Stroke = 0, Fill = 1 };  // how PsCircle paints its circle
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <functional>
 
-#include "shell/workspace.h"
+#include "model/workspace.h"
 #include "widgets/ui.h"
 
 namespace orv {

@@ -2,11 +2,11 @@
 // prompt box, the cores of vectors/, and what the screen shows afterwards.
 #include "shell/edit_commands.h"
 
+#include "model/numbers.h"
 #include "shell/main_screen.h"
 #include "vectors/editing.h"
 #include "vectors/measure.h"
 #include "widgets/input.h"
-#include "widgets/numbers.h"
 #include "widgets/popup.h"
 #include "widgets/progress_note.h"
 

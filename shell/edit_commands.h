@@ -1,6 +1,6 @@
 // The editing and measuring commands of the main menu (codes 305–318, 323, 324, 326).
 #pragma once
-#include "shell/workspace.h"
+#include "model/workspace.h"
 #include "widgets/ui.h"
 
 namespace orv {

@@ -3,17 +3,17 @@
 #include <new>
 #include <stdexcept>
 
+#include "model/numbers.h"
 #include "shell/hit_test.h"
 #include "shell/main_screen.h"
 #include "shell/menu_commands.h"
 #include "shell/menus.h"
 #include "shell/settings_panel.h"
 #include "shell/view_commands.h"
+#include "shell/viewer.h"
 #include "view/projection.h"
-#include "view/viewer.h"
 #include "widgets/draw.h"
 #include "widgets/input.h"
-#include "widgets/numbers.h"
 #include "widgets/popup.h"
 
 namespace orv {

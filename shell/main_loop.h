@@ -1,6 +1,6 @@
 // The main loop: one key or press, one command, then the picture until the next input.
 #pragma once
-#include "shell/workspace.h"
+#include "model/workspace.h"
 #include "widgets/ui.h"
 
 namespace orv {

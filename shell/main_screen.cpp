@@ -1,8 +1,8 @@
 #include "shell/main_screen.h"
 
+#include "model/numbers.h"
 #include "widgets/draw.h"
 #include "widgets/entry.h"
-#include "widgets/numbers.h"
 
 namespace orv {
 

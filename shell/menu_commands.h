@@ -1,6 +1,6 @@
 // The commands of the main menu (codes 301 to 333).
 #pragma once
-#include "shell/workspace.h"
+#include "model/workspace.h"
 #include "widgets/ui.h"
 
 namespace orv {

@@ -1,13 +1,24 @@
 #include "shell/menus.h"
 
 #include "platform/paths.h"
-#include "print/page.h"
+#include "print/page_text.h"
+#include "print/postscript.h"
 #include "shell/hit_test.h"
 #include "widgets/draw.h"
 #include "widgets/input.h"
 #include "widgets/popup.h"
+#include "widgets/stamp.h"
 
 namespace orv {
+
+void PrintPage(Workspace& ws, Ui& ui) {
+  const std::string dos_name = "PS\\" + ws.print_file_name;
+  const std::string text = PageText(ws, DateTimeStamp(ui.machine, 255));
+  if (MakeFolder("PS") && WriteWholeFile(HostPath(dos_name), text))
+    ShowDone(ui);
+  else
+    MessageBox(ui, "Cannot write " + dos_name + " !");
+}
 
 const char* const kMainMenuItems[27] = {
     "Open File",         "Save File",          "Save as ..",          "Import File",

@@ -1,6 +1,6 @@
 // The two menus that drop down from the top left of the work area.
 #pragma once
-#include "shell/workspace.h"
+#include "model/workspace.h"
 #include "widgets/ui.h"
 
 namespace orv {
@@ -9,6 +9,7 @@ extern const char* const kMainMenuItems[27];
 
 int MainMenu(Ui& ui);                 // 301 to 326 for an item, 333 for "Cancel" or beside the menu
 void PrintMenu(Workspace& ws, Ui& ui);  // chooses the print file name and prints
+void PrintPage(Workspace& ws, Ui& ui);  // writes the page into PS\ under the print file name and says so
 
 // The print file name as the print menu leaves it: ".PS" appended when
 // missing, the typed name kept whole.

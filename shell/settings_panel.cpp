@@ -1,13 +1,13 @@
 #include "shell/settings_panel.h"
 
 #include "lattice/bases.h"
+#include "model/numbers.h"
 #include "shell/hit_test.h"
 #include "shell/main_screen.h"
 #include "symmetry/operators.h"
 #include "view/projection.h"
 #include "widgets/draw.h"
 #include "widgets/input.h"
-#include "widgets/numbers.h"
 #include "widgets/popup.h"
 
 namespace orv {

@@ -1,7 +1,7 @@
 // The lattice and mode settings panel ("SET"): edits a working copy of the
 // settings block; "okay" writes it back and sets the lattice up anew.
 #pragma once
-#include "shell/workspace.h"
+#include "model/workspace.h"
 #include "widgets/ui.h"
 
 namespace orv {

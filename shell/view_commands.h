@@ -1,7 +1,7 @@
 // The cores of the main screen's view commands: they change the Workspace
 // and draw nothing. A false result means the command was refused (the shell beeps).
 #pragma once
-#include "shell/workspace.h"
+#include "model/workspace.h"
 
 namespace orv {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "lattice/matrix.h"
-#include "shell/workspace.h"
+#include "model/matrix.h"
+#include "model/numbers.h"
+#include "model/workspace.h"
 #include "view/projection.h"
-#include "widgets/numbers.h"
 
 namespace orv {
 

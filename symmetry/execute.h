@@ -5,14 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "vectors/store.h"
-#include "widgets/progress.h"
+#include "model/progress.h"
+#include "model/store.h"
 
 namespace orv {
 
 struct Workspace;
-
-using Components = std::array<Real, 6>;
 
 // The image of v under an operator text such as "-y,x-y,z+1/3"; components above n are 0.
 Components ApplyOperator(std::string_view text, const Components& v, int n);

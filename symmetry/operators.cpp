@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "files/work_lines.h"
+#include "model/workspace.h"
 #include "platform/paths.h"
-#include "shell/workspace.h"
 #include "symmetry/execute.h"
 
 namespace orv {

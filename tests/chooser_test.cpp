@@ -11,7 +11,7 @@
 #include <sstream>
 #include <vector>
 
-#include "files/chooser.h"
+#include "shell/file_chooser.h"
 #include "shell/main_screen.h"
 
 namespace orv {

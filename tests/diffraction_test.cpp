@@ -9,8 +9,8 @@
 #include "files/work_lines.h"
 #include "lattice/bases.h"
 #include "print/page_text.h"
+#include "shell/viewer.h"
 #include "tests/support.h"
-#include "view/viewer.h"
 
 namespace orv {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/workspace.h"
 #include "files/work_lines.h"
+#include "model/progress.h"
+#include "model/workspace.h"
 #include "vectors/editing.h"
-#include "widgets/progress.h"
 
 namespace orv {
 namespace {

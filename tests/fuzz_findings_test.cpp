@@ -7,7 +7,7 @@
 #include <string>
 
 #include "files/vector_file.h"
-#include "shell/workspace.h"
+#include "model/workspace.h"
 #include "tests/support.h"
 
 namespace orv {

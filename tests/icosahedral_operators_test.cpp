@@ -14,8 +14,8 @@
 #include <tuple>
 #include <vector>
 
-#include "lattice/matrix.h"
 #include "lattice/matrix_table.h"
+#include "model/matrix.h"
 
 namespace orv {
 namespace {

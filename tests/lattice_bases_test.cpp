@@ -1,6 +1,7 @@
 // The crystal bases, the lattice matrices of the higher-dimensional
 // description read from a small matrix table, and their reciprocals.
 #include "lattice/bases.h"
+#include "lattice/matrix_table.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

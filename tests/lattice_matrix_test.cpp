@@ -1,5 +1,5 @@
 // Sign, fraction texts, the 3×3 inverse and Gauss-Jordan inversion.
-#include "lattice/matrix.h"
+#include "model/matrix.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "shell/workspace.h"
+#include "model/numbers.h"
+#include "model/workspace.h"
 #include "vectors/measure.h"
-#include "widgets/numbers.h"
 
 namespace orv {
 namespace {

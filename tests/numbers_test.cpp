@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "widgets/numbers.h"
+#include "model/numbers.h"
 #include "widgets/stamp.h"
 
 namespace orv {

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "shell/workspace.h"
+#include "model/workspace.h"
 
 namespace orv::oracle {
 

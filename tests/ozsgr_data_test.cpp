@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "lattice/matrix.h"
+#include "model/matrix.h"
 
 namespace orv {
 namespace {

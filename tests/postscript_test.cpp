@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "widgets/numbers.h"
+#include "model/numbers.h"
 
 
 namespace orv {

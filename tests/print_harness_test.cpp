@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "shell/main_screen.h"
+#include "shell/viewer.h"
 #include "tests/harness.h"
 #include "view/projection.h"
-#include "view/viewer.h"
 
 namespace orv {
 namespace {

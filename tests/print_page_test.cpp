@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "print/page.h"
 #include "print/page_text.h"
 #include "print/postscript.h"
-#include "view/viewer.h"
+#include "shell/menus.h"
+#include "shell/viewer.h"
 
 namespace orv {
 namespace {

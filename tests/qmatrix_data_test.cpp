@@ -9,8 +9,8 @@
 #include <numbers>
 #include <string>
 
-#include "lattice/matrix.h"
 #include "lattice/matrix_table.h"
+#include "model/matrix.h"
 
 namespace orv {
 namespace {

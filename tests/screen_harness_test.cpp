@@ -14,9 +14,9 @@
 #include "platform/input_script.h"
 #include "shell/app.h"
 #include "shell/main_screen.h"
+#include "shell/viewer.h"
 #include "tests/harness.h"
 #include "view/projection.h"
-#include "view/viewer.h"
 
 namespace orv {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "files/polyhedra.h"
-#include "shell/workspace.h"
+#include "model/workspace.h"
 #include "vectors/editing.h"
 #include "vectors/measure.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "vectors/store.h"
+#include "model/store.h"
 
 namespace orv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "symmetry/editor.h"
+#include "shell/operator_editor.h"
 #include "tests/harness.h"
 #include "view/projection.h"
 

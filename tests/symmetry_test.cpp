@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "files/work_lines.h"
-#include "shell/workspace.h"
+#include "model/workspace.h"
 #include "symmetry/execute.h"
 #include "symmetry/operators.h"
 #include "tests/oracles.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "model/workspace.h"
 #include "shell/view_commands.h"
-#include "shell/workspace.h"
 
 namespace orv {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "files/work_lines.h"
-#include "shell/workspace.h"
+#include "model/numbers.h"
+#include "model/workspace.h"
 #include "view/projection.h"
-#include "widgets/numbers.h"
 
 namespace orv {
 

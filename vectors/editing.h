@@ -6,18 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "widgets/progress.h"
+#include "model/progress.h"
+#include "model/types.h"
 
 namespace orv {
 
-using Real = double;
 struct Workspace;
 
 // A typed "#1 #2" answer; empty when both came out 0 (then #1 = 1, #2 = last,
 // the highest vector number, so that the pair takes in every vector).
 struct NumberPair { int first = 0, second = 0; bool empty = false; };
-// A typed vector: s1..sD from the answer, the rest 0.
-using Components = std::array<Real, 6>;
 
 NumberPair ParseNumberPair(std::string_view text, int last);          // blanks only separate; "0"/"0 0"/"" → (1, last), empty
 Components ParseVector(std::string_view text, int dimension);         // tokens 1..D as Reals, the rest 0; "1,0,0" is one token → 0

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "lattice/matrix.h"
-#include "shell/workspace.h"
-#include "widgets/numbers.h"
+#include "model/matrix.h"
+#include "model/numbers.h"
+#include "model/workspace.h"
 
 namespace orv {
 namespace {

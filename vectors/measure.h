@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "vectors/store.h"
-#include "widgets/progress.h"
+#include "model/progress.h"
+#include "model/store.h"
 
 namespace orv {
 

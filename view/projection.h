@@ -1,6 +1,6 @@
 // Lattice components to the Cartesian coordinates of the picture.
 #pragma once
-#include "shell/workspace.h"
+#include "model/workspace.h"
 
 namespace orv {
 

@@ -1,8 +1,8 @@
 #include "widgets/entry.h"
 
+#include "model/numbers.h"
 #include "widgets/draw.h"
 #include "widgets/input.h"
-#include "widgets/numbers.h"
 
 namespace orv {
 

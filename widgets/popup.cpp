@@ -1,9 +1,9 @@
 #include "widgets/popup.h"
 
+#include "model/numbers.h"
 #include "widgets/draw.h"
 #include "widgets/entry.h"
 #include "widgets/input.h"
-#include "widgets/numbers.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "widgets/progress.h"
+#include "model/progress.h"
 #include "widgets/ui.h"
 
 namespace orv {

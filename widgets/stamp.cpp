@@ -1,6 +1,6 @@
 #include "widgets/stamp.h"
 
-#include "widgets/numbers.h"
+#include "model/numbers.h"
 
 namespace orv {
 

@@ -1,4 +1,4 @@
-#include "shell/workspace.h"
+#include "model/workspace.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "vectors/store.h"
+#include "model/store.h"
 
 #include <cstddef>
 

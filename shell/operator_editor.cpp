@@ -1,12 +1,12 @@
-#include "symmetry/editor.h"
+#include "shell/operator_editor.h"
 
-#include "files/chooser.h"
+#include "model/numbers.h"
+#include "shell/file_chooser.h"
 #include "shell/hit_test.h"
 #include "shell/main_screen.h"
 #include "symmetry/operators.h"
 #include "widgets/draw.h"
 #include "widgets/input.h"
-#include "widgets/numbers.h"
 #include "widgets/popup.h"
 
 namespace orv {

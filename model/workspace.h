@@ -8,14 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "lattice/matrix.h"
-#include "lattice/matrix_table.h"
-#include "vectors/store.h"
+#include "model/matrix.h"
+#include "model/store.h"
 
 namespace orv {
-
-constexpr int kMaxOperators = 120;
-constexpr int kOperatorNameLength = 20;
 
 // The settings block: copied as a whole by the settings panel for its working
 // copy, its "reset" and its "okay".

@@ -1,14 +1,14 @@
-#include "diffraction/dialog.h"
+#include "shell/diffraction_dialog.h"
 
 #include "diffraction/pattern.h"
-#include "files/chooser.h"
 #include "files/work_lines.h"
+#include "model/numbers.h"
 #include "platform/paths.h"
+#include "shell/file_chooser.h"
 #include "shell/hit_test.h"
 #include "shell/main_screen.h"
 #include "widgets/draw.h"
 #include "widgets/input.h"
-#include "widgets/numbers.h"
 #include "widgets/popup.h"
 
 namespace orv {

@@ -1,13 +1,13 @@
 // Sign, fractions, the 3×3 determinant and inverse, and Gauss-Jordan inversion.
 // Intermediate results of one formula are kept in long double; every stored
 // element is a Real.
-#include "lattice/matrix.h"
+#include "model/matrix.h"
 
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include "widgets/numbers.h"
+#include "model/numbers.h"
 
 namespace orv {
 

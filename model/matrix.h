@@ -4,11 +4,13 @@
 // Indices are 0-based here: element [i][j] is row i + 1, column j + 1.
 #pragma once
 #include <array>
+#include <string>
 #include <string_view>
+
+#include "model/types.h"
 
 namespace orv {
 
-using Real = double;
 using Matrix3 = std::array<std::array<Real, 3>, 3>;
 using Matrix6 = std::array<std::array<Real, 6>, 6>;
 using WorkMatrix = std::array<std::array<Real, 8>, 8>;  // Gauss-Jordan work area, n ≤ 8
@@ -29,5 +31,19 @@ using PivotLog = std::array<PivotStep, 8>;  // the pivot of each elimination ste
 // pivot) or n is outside 1..8; a is then unspecified. log, when given,
 // receives the pivot of each step.
 bool GaussJordan(WorkMatrix& a, int n, PivotLog* log = nullptr);
+
+// The state of the matrix table's reader (lattice/matrix_table.h): the record
+// last read. The ratio lengths survive from one read to the next (only
+// five-dimensional symbolic reads set them).
+struct MatrixTable {
+  Matrix6 values{};                                  // rows/columns 0..dimension−1
+  std::array<std::array<std::string, 6>, 6> entries; // symbolic entry texts
+  int dimension = 0;
+  int angle_code = 0;
+  Real scale = 0;
+  bool symbolic = false;
+  Real ratio_a = 1.0;                                // "/a" divides by it (1 until set)
+  Real ratio_c = 1.0;                                // "c" multiplies by it
+};
 
 }  // namespace orv

@@ -1,7 +1,7 @@
 // The operator editor: which symmetry operators, and which of their inverted
 // forms, "Symmetry Operation" applies.
 #pragma once
-#include "shell/workspace.h"
+#include "model/workspace.h"
 #include "widgets/ui.h"
 
 namespace orv {

@@ -1,11 +1,11 @@
-// The picture in the drawing area: the rotating mono view (each vector in its
-// own colour, parts behind the picture plane dashed) and the red/cyan stereo
-// pair. Screen positions are relative to the drawing area (69, 57)–(583, 444).
+// The picture's geometry: the per-frame rotation, the mono and stereo
+// mappings of a Cartesian point to the drawing area, and the cache of what
+// the last frame drew of each vector. Draws nothing (shell/viewer.h draws).
+// Screen positions are relative to the drawing area (69, 57)–(583, 444).
 #pragma once
 #include <cstdint>
 
-#include "shell/workspace.h"
-#include "widgets/ui.h"
+#include "model/workspace.h"
 
 namespace orv {
 
@@ -16,10 +16,6 @@ struct ScreenPoint {
 constexpr Real kPi = 3.141592654;      // as the viewer turns degrees into radians
 constexpr Real kEyeDistance = 1200.0;  // stereo viewing distance in pixels
 constexpr int kEyeOffset = 60;         // half the eye distance, in pixels
-
-// Brings the picture up to date and keeps it so (rotating it frame by frame
-// while rotation is on) until a key is waiting or a mouse button is down.
-void RunViewLoop(Workspace& ws, Ui& ui);
 
 void ComputeRotation(Rotation& r);  // θk := θk × π/180 (kept), then sin and cos
 // Rotates (x, y, z) in place: axis 3, then 2, then 1; a step whose cosine is exactly 1 is skipped.
@@ -35,8 +31,11 @@ bool StereoPoint(const Workspace& ws, Real x, Real y, Real z, int e, ScreenPoint
 // (each coordinate clamped to ±1000 pixels from the origin).
 ScreenPoint PlaneCrossing(const Workspace& ws, const Real a[3], const Real b[3]);
 
-void DrawMonoView(Workspace& ws, Ui& ui);    // one frame; nothing when still and up to date
-void DrawStereoView(Workspace& ws, Ui& ui);
+// Rotates every vector one step and maps it (eye 0: mono, else the eye
+// offset), into its node and the screen cache.
+void RotateAndMap(Workspace& ws, int eye);
+// The cache entry of a vector number, grown to hold it.
+CachedPoint& CacheEntry(Workspace& ws, int number);
 
 // The radius of reflection `number` in the diffraction display (0 when none is known).
 int ReflectionRadius(const Workspace& ws, int number);

@@ -7,16 +7,9 @@
 #include <span>
 #include <vector>
 
+#include "model/types.h"
+
 namespace orv {
-
-using Real = double;
-
-// The most vectors (and reflections) a picture holds. A command that would go
-// beyond it is refused before anything changes. About 150 bytes a vector.
-constexpr int kMaxVectorNumber = 1000000;
-// The most connections a command may make (about 12 bytes each, twice that
-// while a list is rebuilt); a command that would pass it is refused.
-constexpr int kMaxConnectionNumber = 10000000;
 
 struct VectorNode {
   int number = 0;

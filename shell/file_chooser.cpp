@@ -1,13 +1,13 @@
-#include "files/chooser.h"
+#include "shell/file_chooser.h"
 
 #include <algorithm>
 #include <cctype>
 
+#include "model/numbers.h"
 #include "platform/paths.h"
 #include "shell/main_screen.h"
 #include "widgets/draw.h"
 #include "widgets/input.h"
-#include "widgets/numbers.h"
 
 namespace orv {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace orv {
+#include "model/types.h"
 
-using Real = double;
+namespace orv {
 
 int Nearest(Real v);                                   // nearest integer, a half to the even neighbour
 std::string Fixed(Real v, int width, int decimals);    // fixed point, right-aligned in width (wider when needed)

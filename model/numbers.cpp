@@ -1,4 +1,4 @@
-#include "widgets/numbers.h"
+#include "model/numbers.h"
 
 #include <cctype>
 #include <cmath>
