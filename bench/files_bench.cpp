@@ -82,7 +82,7 @@ void BM_ReadVectorFile(benchmark::State& state) {
   {
     auto ws = std::make_unique<Workspace>();
     FillPicture(*ws, count);
-    ws->save_as_name = "big.vec";
+    ws->files.save_as_name = "big.vec";
     if (!WriteVectorFile(*ws).empty()) state.SkipWithError("cannot write the file");
   }
   for (auto _ : state) {
@@ -106,7 +106,7 @@ void BM_WriteVectorFile(benchmark::State& state) {
   auto ws = std::make_unique<Workspace>();
   FillPicture(*ws, count);
   for (auto _ : state) {
-    ws->save_as_name = "big.vec";
+    ws->files.save_as_name = "big.vec";
     std::string error = WriteVectorFile(*ws);
     if (!error.empty()) state.SkipWithError(error.c_str());
   }

@@ -18,7 +18,7 @@ namespace {
 Workspace LargePicture(int vectors, int connections) {
   Workspace ws;
   ResetWorkspace(ws);
-  ws.print_file_name = "VECTOR.PS";
+  ws.files.print_file_name = "VECTOR.PS";
   std::vector<VectorEntry> entries(vectors);
   for (int n = 0; n < vectors; ++n) entries[n].colour = n % 16;
   ws.store.BuildVectorList(entries, 3);
@@ -26,8 +26,8 @@ Workspace LargePicture(int vectors, int connections) {
     v.x = (v.number % 4 == 0) ? -1.5 : 0.5 + (v.number % 7) * 0.1;
     v.y = (v.number % 41) * 0.1 - 2;
     v.z = (v.number % 37) * 0.1 - 1.8;
-    v.screen_x = ws.origin_x + static_cast<int>(v.y * 100);
-    v.screen_y = ws.origin_y - static_cast<int>(v.z * 100);
+    v.screen_x = ws.view.origin_x + static_cast<int>(v.y * 100);
+    v.screen_y = ws.view.origin_y - static_cast<int>(v.z * 100);
   }
   std::vector<ConnectionNode> joins(connections);
   for (int k = 0; k < connections; ++k) joins[k] = {k % vectors + 1, (k * 7 + 3) % vectors + 1, 0};

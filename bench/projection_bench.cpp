@@ -16,7 +16,7 @@ Workspace SixDimensional(int count) {
   s.higher_dimensional = true;
   s.dimension = 6;
   for (int i = 0; i < 6; ++i)
-    for (int j = 0; j < 6; ++j) s.direct_lattice[i][j] = 0.1 * (i + 1) - 0.05 * j;
+    for (int j = 0; j < 6; ++j) ws.lattice.direct_lattice[i][j] = 0.1 * (i + 1) - 0.05 * j;
   std::vector<VectorEntry> entries(count);
   for (int n = 0; n < count; ++n)
     for (int k = 0; k < 6; ++k) entries[n].c[k] = (n * (k + 3)) % 7 - 3;
@@ -27,7 +27,7 @@ Workspace SixDimensional(int count) {
 void BM_ProjectVectors(benchmark::State& state) {
   Workspace ws = SixDimensional(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    ProjectVectors(ws);
+    ProjectVectors(ws.lattice, ws.settings, ws.store);
     benchmark::DoNotOptimize(ws.store.vectors.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -38,7 +38,7 @@ std::unique_ptr<Scene> MakeScene(int vectors, int connections) {
   scene->ui = std::make_unique<Ui>(*scene->machine);
   Workspace& ws = scene->ws;
   ResetWorkspace(ws);
-  for (int i = 0; i < 3; ++i) ws.settings.direct_basis[i][i] = 1.0;
+  for (int i = 0; i < 3; ++i) ws.lattice.direct_basis[i][i] = 1.0;
   ws.settings.show_numbers = false;
   // A cubic block of lattice points 3.2 units wide (320 pixels at zoom 5), and
   // connections between neighbours along the rows and columns, as a crystal
@@ -59,9 +59,9 @@ std::unique_ptr<Scene> MakeScene(int vectors, int connections) {
     if (n + side <= vectors && static_cast<int>(links.size()) < connections) links.push_back({n, n + side, 11});
   }
   ws.store.BuildConnectionList(links);
-  ProjectVectors(ws);
+  ProjectPicture(ws);
   ws.settings.rotating = true;
-  ws.rotation_increment = {0.2, 0.4, 0.6};
+  ws.view.rotation_increment = {0.2, 0.4, 0.6};
   return scene;
 }
 
@@ -70,8 +70,8 @@ void Frame(benchmark::State& state, bool stereo) {
   scene->ws.settings.stereo = stereo;
   for (auto _ : state) {
     Workspace& ws = scene->ws;
-    for (int k = 0; k < 3; ++k) ws.rotation.theta[k] += ws.rotation_increment[k];
-    ComputeRotation(ws.rotation);
+    for (int k = 0; k < 3; ++k) ws.view.rotation.theta[k] += ws.view.rotation_increment[k];
+    ComputeRotation(ws.view.rotation);
     if (stereo) DrawStereoView(ws, *scene->ui);
     else DrawMonoView(ws, *scene->ui);
   }

@@ -85,8 +85,7 @@ int ReflectionRadiusOf(Real f, Real fmax) {
 
 std::string ShowDiffractionPattern(Workspace& ws, const DiffractionPattern& p, const std::string& name, Real hmax,
                                    Real fmin, bool pixels) {
-  Workspace next = ResetCopy(ws);
-  Settings& s = next.settings;
+  Settings s = ResetSettings(ws.settings, ws.remembered_paper_colour);
   s.dimension = p.dimension;
   s.higher_dimensional = p.dimension > 3;
   s.reciprocal = true;
@@ -102,14 +101,16 @@ std::string ShowDiffractionPattern(Workspace& ws, const DiffractionPattern& p, c
     s.beta = p.beta;
     s.gamma = p.gamma;
   }
-  std::string error = SetUpLattice(next);
-  if (error.empty() && s.dimension != p.dimension)
-    error = name + ": dimension " + std::to_string(p.dimension) + ", lattice matrix #" +
-            std::to_string(p.lattice_matrix) + " has " + std::to_string(s.dimension) + " !";
-  if (!error.empty()) return error;
+  LatticeSetUp set_up = SetUpLattice(s, ws.lattice, ws.matrix_table);
+  if (!set_up.refusal.empty()) return set_up.refusal;
+  if (set_up.dimension != p.dimension)
+    return name + ": dimension " + std::to_string(p.dimension) + ", lattice matrix #" +
+           std::to_string(p.lattice_matrix) + " has " + std::to_string(set_up.dimension) + " !";
+  s.dimension = set_up.dimension;
 
-  next.radius_table.assign(p.lines.size() + 1, 0);
-  std::vector<VectorNode>& list = next.store.vectors;
+  std::vector<int> radii(p.lines.size() + 1, 0);
+  VectorStore store;
+  std::vector<VectorNode>& list = store.vectors;
   for (std::size_t i = 0; i < p.lines.size(); ++i) {
     const Reflection& r = p.lines[i];
     // No upper bound on negative indices: only hk > hmax rejects.
@@ -120,14 +121,12 @@ std::string ShowDiffractionPattern(Workspace& ws, const DiffractionPattern& p, c
     v.intensity = r.f;
     v.colour = 2;
     list.push_back(v);
-    next.radius_table[v.number] = ReflectionRadiusOf(r.f, p.fmax);
+    radii[v.number] = ReflectionRadiusOf(r.f, p.fmax);
   }
   std::reverse(list.begin(), list.end());  // the last accepted line at the head
-  next.store.RebuildIndex();
-  ProjectVectors(next);
+  store.RebuildIndex();
+  ProjectVectors(set_up.lattice, s, store);
 
-  next.diffraction_file_name = name;
-  next.current_data_name = name;
   s.reflection_pixels = pixels;
   s.diffraction_display = true;
   s.show_connections = false;
@@ -135,8 +134,15 @@ std::string ShowDiffractionPattern(Workspace& ws, const DiffractionPattern& p, c
   s.stereo = false;
   s.show_numbers = false;
   s.show_rear = true;
-  next.picture_up_to_date = false;
-  ws = std::move(next);
+
+  ResetForNewPicture(ws);
+  ws.settings = s;
+  CommitLattice(ws, std::move(set_up));
+  ws.store = std::move(store);
+  ws.view.radius_table = std::move(radii);
+  ws.files.diffraction_file_name = name;
+  ws.files.current_data_name = name;
+  ws.view.picture_up_to_date = false;
   return "";
 }
 

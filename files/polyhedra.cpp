@@ -93,7 +93,8 @@ std::string ReadPolyhedronText(Workspace& ws, std::string_view text, const std::
   s.zoom = 5;
   s.transformation_matrix = 0;
   s.space_group = 0;
-  error = BuildCrystalBases(s);
+  Lattice lattice = ws.lattice;
+  error = BuildCrystalBases(s, lattice);
   if (!error.empty()) return error;
 
   const int colour = ContrastColour(s.paper_colour);
@@ -103,14 +104,15 @@ std::string ReadPolyhedronText(Workspace& ws, std::string_view text, const std::
   for (const Edge& e : p.edges) connections.push_back({e.a, e.b, colour});
 
   ws.settings = s;
+  ws.lattice = lattice;
   ws.store.Clear();
   ws.store.BuildVectorList(p.vertices, 3);
   ws.store.BuildConnectionList(connections);
-  ws.current_data_name = name;
-  ProjectVectors(ws);
-  ws.picture_up_to_date = false;
-  ws.single_colour_connections = true;
-  ws.single_colour = colour;
+  ws.files.current_data_name = name;
+  ProjectVectors(ws.lattice, ws.settings, ws.store);
+  ws.view.picture_up_to_date = false;
+  ws.view.single_colour_connections = true;
+  ws.view.single_colour = colour;
   if (title) *title = p.title;
   return "";
 }

@@ -141,14 +141,31 @@ VectorEntry EntryOf(const VectorNode& v) {
 }  // namespace
 
 std::string ReadVectorFile(Workspace& ws, const std::string& name, int max_vectors) {
-  std::optional<std::string> text = ReadWholeFile(HostPath("VECTOR\\" + name));
-  if (!text) return CannotOpen(name);
-  return ReadVectorText(ws, *text, name, max_vectors);
+  VectorPicture picture;
+  std::string error = ReadVectorPicture(ws.settings, ws.lattice, ws.matrix_table, name, max_vectors, picture);
+  if (error.empty()) CommitVectorPicture(ws, std::move(picture), name);
+  return error;
 }
 
 std::string ReadVectorText(Workspace& ws, std::string_view text, const std::string& name, int max_vectors) {
+  VectorPicture picture;
+  std::string error = ReadVectorPictureText(ws.settings, ws.lattice, ws.matrix_table, text, name, max_vectors, picture);
+  if (error.empty()) CommitVectorPicture(ws, std::move(picture), name);
+  return error;
+}
+
+std::string ReadVectorPicture(const Settings& start, const Lattice& lattice, const MatrixTable& table,
+                              const std::string& name, int max_vectors, VectorPicture& out) {
+  std::optional<std::string> text = ReadWholeFile(HostPath("VECTOR\\" + name));
+  if (!text) return CannotOpen(name);
+  return ReadVectorPictureText(start, lattice, table, *text, name, max_vectors, out);
+}
+
+std::string ReadVectorPictureText(const Settings& start, const Lattice& lattice, const MatrixTable& table,
+                                  std::string_view text, const std::string& name, int max_vectors,
+                                  VectorPicture& out) {
   SectionReader file(text, name);
-  Settings s = ws.settings;
+  Settings s = start;
   int dimension = 0, vector_count = 0, connection_count = 0;
   std::vector<VectorEntry> vectors;
   std::vector<ConnectionNode> connections;
@@ -159,32 +176,28 @@ std::string ReadVectorText(Workspace& ws, std::string_view text, const std::stri
       !ReadConnections(file, connection_count, connections))
     return file.error;
 
-  // The lattice set-up changes settings, matrix table and component indices
-  // only when it succeeds; the dimension check after it may still undo them.
-  const Settings old_settings = ws.settings;
-  const MatrixTable old_table = ws.matrix_table;
-  const auto old_external = ws.external_index, old_internal = ws.internal_index;
-  ws.settings = s;
-  std::string error = SetUpLattice(ws);
-  if (error.empty() && ws.settings.dimension != dimension)
-    error = name + ": dimension " + std::to_string(dimension) + ", lattice matrix #" +
-            std::to_string(s.lattice_matrix) + " has " + std::to_string(ws.settings.dimension) + " !";
-  if (!error.empty()) {
-    ws.settings = old_settings;
-    ws.matrix_table = old_table;
-    ws.external_index = old_external;
-    ws.internal_index = old_internal;
-    return error;
-  }
+  LatticeSetUp set_up = SetUpLattice(s, lattice, table);
+  if (!set_up.refusal.empty()) return set_up.refusal;
+  if (set_up.dimension != dimension)
+    return name + ": dimension " + std::to_string(dimension) + ", lattice matrix #" +
+           std::to_string(s.lattice_matrix) + " has " + std::to_string(set_up.dimension) + " !";
+  s.dimension = set_up.dimension;
 
-  ws.store.Clear();
-  ws.store.BuildVectorList(vectors, dimension);
-  ws.store.BuildConnectionList(connections);
-  ws.current_data_name = name;
-  ws.vector_file_name = name;
-  ws.picture_up_to_date = false;
-  ProjectVectors(ws);
+  VectorStore store;
+  store.BuildVectorList(vectors, dimension);
+  store.BuildConnectionList(connections);
+  ProjectVectors(set_up.lattice, s, store);
+  out = {s, std::move(set_up), std::move(store)};
   return "";
+}
+
+void CommitVectorPicture(Workspace& ws, VectorPicture&& picture, const std::string& name) {
+  ws.settings = picture.settings;
+  CommitLattice(ws, std::move(picture.lattice));
+  ws.store = std::move(picture.store);
+  ws.files.current_data_name = name;
+  ws.files.vector_file_name = name;
+  ws.view.picture_up_to_date = false;
 }
 
 std::string VectorFileText(const Workspace& ws, int* dropped) {
@@ -262,8 +275,8 @@ std::string CompleteSaveAsName(std::string name) {
 
 std::string WriteVectorFile(Workspace& ws) {
   namespace fs = std::filesystem;
-  ws.save_as_name = CompleteSaveAsName(ws.save_as_name);
-  const std::string dos_name = "VECTOR\\" + ws.save_as_name;
+  ws.files.save_as_name = CompleteSaveAsName(ws.files.save_as_name);
+  const std::string dos_name = "VECTOR\\" + ws.files.save_as_name;
   const std::string failed = "Cannot write " + dos_name + " !";
   if (ws.settings.dimension > 3 && HoldsHeader(ws.settings.operator_file))
     return "Operator file name " + ws.settings.operator_file.substr(0, 40) + " holds a section header: not saved !";
@@ -324,8 +337,8 @@ std::string ImportVectorFile(Workspace& ws, const std::string& name, int max_vec
   }
 
   ws.store.BuildVectorList(entries, dimension);
-  ws.picture_up_to_date = false;
-  ProjectVectors(ws);
+  ws.view.picture_up_to_date = false;
+  ProjectVectors(ws.lattice, ws.settings, ws.store);
   return "";
 }
 

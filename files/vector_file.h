@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "lattice/bases.h"
 #include "model/workspace.h"
 
 namespace orv {
@@ -18,6 +19,25 @@ std::string ReadVectorFile(Workspace& ws, const std::string& name, int max_vecto
 std::string ReadVectorText(Workspace& ws, std::string_view text, const std::string& name,
                            int max_vectors = kMaxVectorNumber);
 
+// A vector file read aside, in no Workspace yet: the settings with its
+// description, the lattice set up from them, and its picture projected.
+struct VectorPicture {
+  Settings settings;
+  LatticeSetUp lattice;
+  VectorStore store;
+};
+// The reading of ReadVectorFile on top of the settings `start` and the
+// lattice and table reader given, into out. "" or the message; out is then
+// not to be used.
+std::string ReadVectorPicture(const Settings& start, const Lattice& lattice, const MatrixTable& table,
+                              const std::string& name, int max_vectors, VectorPicture& out);
+std::string ReadVectorPictureText(const Settings& start, const Lattice& lattice, const MatrixTable& table,
+                                  std::string_view text, const std::string& name, int max_vectors,
+                                  VectorPicture& out);
+// A picture read aside into ws: settings, lattice, vectors and connections,
+// the current and vector file names; the picture is then out of date.
+void CommitVectorPicture(Workspace& ws, VectorPicture&& picture, const std::string& name);
+
 // The file text as saved (CR LF line ends): active vectors only, numbered
 // 1.. in ascending order, connections renumbered to match; connections that
 // name a deleted or missing vector are left out and counted in *dropped.
@@ -26,7 +46,7 @@ std::string VectorFileText(const Workspace& ws, int* dropped = nullptr);
 // "test" -> "test.VEC", the whole name kept; a name ending in ".vec" (any case) stays.
 std::string CompleteSaveAsName(std::string name);
 
-// Completes ws.save_as_name (stored back) and saves to VECTOR\ + it, creating
+// Completes ws.files.save_as_name (stored back) and saves to VECTOR\ + it, creating
 // the folder when missing. The old file survives a failed save. "" or the message.
 std::string WriteVectorFile(Workspace& ws);
 

@@ -31,13 +31,13 @@ inline const orv::Workspace& StartingWorkspace() {
 // The saved text of the picture and the fields it leaves out.
 inline std::string StateOf(const orv::Workspace& ws) {
   std::string s = orv::VectorFileText(ws);
-  for (int i : ws.external_index) s += std::to_string(i) + " ";
-  for (int i : ws.internal_index) s += std::to_string(i) + " ";
+  for (int i : ws.lattice.external_index) s += std::to_string(i) + " ";
+  for (int i : ws.lattice.internal_index) s += std::to_string(i) + " ";
   for (const auto& row : ws.matrix_table.values)
     for (orv::Real v : row) s += std::to_string(v) + " ";
-  s += ws.current_data_name + "|" + ws.vector_file_name + "|" + std::to_string(ws.settings.zoom) + "|" +
+  s += ws.files.current_data_name + "|" + ws.files.vector_file_name + "|" + std::to_string(ws.settings.zoom) + "|" +
        std::to_string(ws.settings.show_numbers) + std::to_string(ws.settings.diffraction_display) +
-       std::to_string(ws.single_colour_connections) + "|" + std::to_string(ws.radius_table.size());
+       std::to_string(ws.view.single_colour_connections) + "|" + std::to_string(ws.view.radius_table.size());
   return s;
 }
 

@@ -18,7 +18,7 @@ const char* const kImpossibleAngles = "Impossible lattice angles !";
 
 }  // namespace
 
-std::string BuildCrystalBases(Settings& s) {
+std::string BuildCrystalBases(const Settings& s, Lattice& lattice) {
   const Extended alpha = s.alpha * kDegree, beta = s.beta * kDegree, gamma = s.gamma * kDegree;
   const Extended sin_alpha = std::sin(alpha), cos_alpha = std::cos(alpha);
   const Extended sin_beta = std::sin(beta), cos_beta = std::cos(beta);
@@ -35,9 +35,9 @@ std::string BuildCrystalBases(Settings& s) {
   direct[2] = {0, 0, s.c};
   Matrix3 inverse;
   if (!Invert3(direct, inverse)) return kSingular;
-  s.direct_basis = direct;
+  lattice.direct_basis = direct;
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) s.reciprocal_basis[i][j] = inverse[j][i];
+    for (int j = 0; j < 3; ++j) lattice.reciprocal_basis[i][j] = inverse[j][i];
   return "";
 }
 
@@ -79,34 +79,45 @@ std::string MatrixInversion(MatrixTable& table, int number, int n, Real a, Real 
   return "";
 }
 
-std::string SetUpLattice(Workspace& ws) {
-  Settings settings = ws.settings;
-  MatrixTable table = ws.matrix_table;
-  if (!settings.higher_dimensional) {
-    std::string error = BuildCrystalBases(settings);
-    if (!error.empty()) return error;
+LatticeSetUp SetUpLattice(const Settings& s, const Lattice& before, const MatrixTable& table) {
+  LatticeSetUp out{"", before, s.dimension, table};
+  if (!s.higher_dimensional) {
+    out.refusal = BuildCrystalBases(s, out.lattice);
+    if (!out.refusal.empty()) return out;
   } else {
     int n = 0;
-    std::string error = BuildLatticeMatrix(table, settings.lattice_matrix, settings.a, settings.c,
-                                           settings.direct_lattice, n);
-    if (!error.empty()) return error;
+    out.refusal = BuildLatticeMatrix(out.table, s.lattice_matrix, s.a, s.c, out.lattice.direct_lattice, n);
+    if (!out.refusal.empty()) return out;
     // Only five and six dimensions have a projection into external and internal space.
-    if (n != 5 && n != 6)
-      return "Lattice matrix #" + std::to_string(settings.lattice_matrix) + " must have dimension 5 or 6 !";
-    settings.dimension = n;
-    error = MatrixInversion(table, settings.lattice_matrix, n, settings.a, settings.c, settings.reciprocal_lattice);
-    if (!error.empty()) return error;
+    if (n != 5 && n != 6) {
+      out.refusal = "Lattice matrix #" + std::to_string(s.lattice_matrix) + " must have dimension 5 or 6 !";
+      return out;
+    }
+    out.dimension = n;
+    out.refusal = MatrixInversion(out.table, s.lattice_matrix, n, s.a, s.c, out.lattice.reciprocal_lattice);
+    if (!out.refusal.empty()) return out;
   }
 
-  if (settings.dimension == 5) {
-    ws.external_index = {1, 2, 5};
-    ws.internal_index = {3, 4, 0};
-  } else if (settings.dimension == 6) {
-    ws.external_index = {1, 2, 3};
-    ws.internal_index = {4, 5, 6};
+  if (out.dimension == 5) {
+    out.lattice.external_index = {1, 2, 5};
+    out.lattice.internal_index = {3, 4, 0};
+  } else if (out.dimension == 6) {
+    out.lattice.external_index = {1, 2, 3};
+    out.lattice.internal_index = {4, 5, 6};
   }
-  ws.settings = settings;
-  ws.matrix_table = table;
+  return out;
+}
+
+void CommitLattice(Workspace& ws, LatticeSetUp&& set_up) {
+  ws.lattice = set_up.lattice;
+  ws.settings.dimension = set_up.dimension;
+  ws.matrix_table = std::move(set_up.table);
+}
+
+std::string SetUpLattice(Workspace& ws) {
+  LatticeSetUp set_up = SetUpLattice(ws.settings, ws.lattice, ws.matrix_table);
+  if (!set_up.refusal.empty()) return set_up.refusal;
+  CommitLattice(ws, std::move(set_up));
   return "";
 }
 

@@ -28,8 +28,8 @@ std::string TransformVectors(Workspace& ws) {
     product(v, y);
     for (int k = 0; k < 6; ++k) v.c[k] = y[k];
   }
-  ProjectVectors(ws);
-  ws.picture_up_to_date = false;
+  ProjectVectors(ws.lattice, ws.settings, ws.store);
+  ws.view.picture_up_to_date = false;
   return "";
 }
 

@@ -10,68 +10,47 @@ const char* const kColourNames[16] = {
     "brown",    "lightgray",  "darkgray",  "lightblue", "lightgreen", "lightcyan",
     "lightred", "lightmagenta", "yellow",  "white"};
 
+std::array<std::string, 16> DefaultColourNames() {
+  std::array<std::string, 16> names;
+  for (int k = 0; k < 16; ++k) names[k] = kColourNames[k];
+  return names;
+}
+
+Settings ResetSettings(const Settings& s, int remembered_paper_colour) {
+  Settings reset;
+  reset.inversion_centre = s.inversion_centre;
+  reset.transformation_matrix = s.transformation_matrix;
+  reset.operator_count = s.operator_count;
+  reset.paper_colour = remembered_paper_colour;
+  return reset;
+}
+
 void ResetWorkspace(Workspace& ws) {
-  Settings& s = ws.settings;
-  s.rotation_speed = 1;
-  s.paper_colour = ws.remembered_paper_colour;
-  for (int k = 0; k < 16; ++k) ws.colour_names[k] = kColourNames[k];
+  ws.settings = ResetSettings(ws.settings, ws.remembered_paper_colour);
+  ws.colour_names = DefaultColourNames();
 
-  s.reflection_pixels = false;
-  s.rotating = false;
-  s.stereo = false;
-  s.show_numbers = true;
-  s.show_connections = true;
-  s.diffraction_display = false;
-  s.higher_dimensional = false;
-  s.reciprocal = false;
-  s.internal_space = true;
-  s.external_space = false;
-  s.zoom = 5;
-  s.tiling_tolerance = 0.0007;
-  s.lattice_matrix = 13;
-  s.show_vector_lines = true;
+  ViewState view;
+  view.rotation = ws.view.rotation;
+  view.screen_cache = std::move(ws.view.screen_cache);
+  view.radius_table = std::move(ws.view.radius_table);
+  ws.view = std::move(view);
 
-  ws.rotation_increment = {0, 0, 0};
+  FileNames files;
+  files.polyhedra_file_name = std::move(ws.files.polyhedra_file_name);
+  files.import_file_name = std::move(ws.files.import_file_name);
+  files.diffraction_file_name = std::move(ws.files.diffraction_file_name);
+  files.print_file_name = std::move(ws.files.print_file_name);
+  files.file_list = std::move(ws.files.file_list);
+  ws.files = std::move(files);
 
-  s.dimension = 3;
-  ws.picture_up_to_date = false;
-  s.a = s.b = s.c = 1.0;
-  ws.single_colour_connections = false;
-  ws.single_colour = 14;
-  ws.vector_file_name = "new.vec";
-  ws.save_as_name.clear();
-  ws.current_data_name = "new.vec";
-  s.alpha = s.beta = s.gamma = 90.0;
-  ws.origin_x = 257;
-  ws.origin_y = 193;
-  s.space_group = 1;
-  s.space_group_setting = 1;
-  s.operator_file = "icosahed.opr";
-  s.show_rear = true;
-
-  for (auto& name : ws.operators.names) name.clear();
-  ws.operators.selected.fill(true);
-
+  ws.operators = OperatorTable();
   ws.store.Clear();
 }
 
-Workspace ResetCopy(Workspace& ws) {
-  // The lists are moved aside for the copy and come back even when it fails
-  // for want of memory, so the picture stays.
-  struct Aside {
-    Workspace& ws;
-    VectorStore store;
-    ScreenCache cache;
-    std::vector<int> radii;
-    ~Aside() {
-      ws.store = std::move(store);
-      ws.screen_cache = std::move(cache);
-      ws.radius_table = std::move(radii);
-    }
-  } aside{ws, std::move(ws.store), std::move(ws.screen_cache), std::move(ws.radius_table)};
-  Workspace next = ws;
-  ResetWorkspace(next);
-  return next;
+void ResetForNewPicture(Workspace& ws) {
+  ResetWorkspace(ws);
+  ws.view.screen_cache = {};
+  ws.view.radius_table = {};
 }
 
 bool AllFinite(std::span<const Real> components) {

@@ -1,6 +1,8 @@
 // The Workspace: every setting, flag, counter, file name and work buffer that
-// more than one part of the program reads. The application owns exactly one
-// and passes it by reference.
+// more than one part of the program reads, grouped by owner: the settings the
+// user edits, the lattice set up from them, the view of the picture and the
+// file names. The application owns exactly one and passes it by reference.
+// The initialisers below are the defaults; the reset takes them from here.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -14,7 +16,9 @@
 namespace orv {
 
 // The settings block: copied as a whole by the settings panel for its working
-// copy, its "reset" and its "okay".
+// copy, its "reset" and its "okay". The reset keeps inversion_centre,
+// transformation_matrix and operator_count, and takes the paper colour from
+// the remembered one.
 struct Settings {
   Real a = 1.0, b = 1.0, c = 1.0;
   Real alpha = 90.0, beta = 90.0, gamma = 90.0;
@@ -38,14 +42,24 @@ struct Settings {
   int space_group = 1;
   int space_group_setting = 1;
   std::string operator_file = "icosahed.opr";
-  Matrix3 direct_basis{};           // computed by the lattice set-up, never by the reset
-  Matrix3 reciprocal_basis{};
-  Matrix6 direct_lattice{};
-  Matrix6 reciprocal_lattice{};
   int rotation_speed = 1;           // a step is 0.2 × speed degrees per frame; 1 to 255
   int paper_colour = 0;
   Real tiling_tolerance = 0.0007;
   int operator_count = 0;           // kept by the reset
+};
+
+// The lattice of the settings: the crystal bases, the lattice matrices of the
+// higher-dimensional description, and which transformed components become
+// x, y, z (external and internal space). Made only by the lattice set-up
+// (lattice/bases.h), which keeps what the description does not use; the
+// reset keeps it whole.
+struct Lattice {
+  Matrix3 direct_basis{};
+  Matrix3 reciprocal_basis{};
+  Matrix6 direct_lattice{};
+  Matrix6 reciprocal_lattice{};
+  std::array<int, 3> external_index{1, 2, 3};
+  std::array<int, 3> internal_index{4, 5, 6};
 };
 
 // The per-frame rotation of the picture: angle k (0: in the screen plane,
@@ -63,44 +77,54 @@ struct CachedPoint {
 };
 using ScreenCache = std::vector<CachedPoint>;
 
+// How the picture is shown and what the viewer keeps between frames. The
+// reset restores the increments, the origin, the single colour and marks the
+// picture out of date; it keeps the angles, the screen cache and the radius table.
+struct ViewState {
+  std::array<Real, 3> rotation_increment{};  // degrees per frame: screen plane, horizontal axis, vertical axis
+  Rotation rotation;                         // per-frame angles with their sines and cosines
+  ScreenCache screen_cache;                  // last drawn position of every vector number
+  std::vector<int> radius_table;             // reflection radius by vector number (0 when absent)
+  int origin_x = 257, origin_y = 193;        // screen position of the Cartesian origin in the drawing area
+  bool picture_up_to_date = false;
+  bool single_colour_connections = false;    // a polyhedron or pattern: one colour for all
+  int single_colour = 14;
+};
+
+// The names of the files the commands read and write. The reset restores the
+// vector file, "save as" and current data names and keeps the others.
+struct FileNames {
+  std::string vector_file_name = "new.vec";
+  std::string save_as_name;
+  std::string current_data_name = "new.vec";
+  std::string polyhedra_file_name;
+  std::string import_file_name;
+  std::string diffraction_file_name;
+  std::string print_file_name;
+  std::vector<std::string> file_list;        // names offered by the file selection list
+};
+
 struct OperatorTable {
   OperatorTable() { selected.fill(true); }
   std::array<std::string, kMaxOperators> names;  // up to 20 characters each
   std::array<bool, kMaxOperators> selected;      // k: operator k; count + k: its inversion
 };
 
+// The 16 colour names, indexed by colour number.
+extern const char* const kColourNames[16];
+std::array<std::string, 16> DefaultColourNames();
+
 struct Workspace {
   Settings settings;
-  Settings settings_backup;         // taken when the settings panel opens
+  Lattice lattice;
+  ViewState view;
+  FileNames files;
 
   VectorStore store;
   OperatorTable operators;
   MatrixTable matrix_table;                  // the table reader's state (ratio lengths persist)
-
-  // Which transformed components become x, y, z (external and internal space).
-  std::array<int, 3> external_index{1, 2, 3};
-  std::array<int, 3> internal_index{4, 5, 6};
-
-  std::array<Real, 3> rotation_increment{};  // degrees per frame: screen plane, horizontal axis, vertical axis
-  Rotation rotation;                         // per-frame angles with their sines and cosines
-  ScreenCache screen_cache;                  // last drawn position of every vector number
-  std::vector<int> radius_table;             // reflection radius by vector number (0 when absent)
-  int origin_x = 257, origin_y = 193;        // screen position of the Cartesian origin in the drawing area
-
-  std::array<std::string, 16> colour_names;
-  std::string vector_file_name = "new.vec";
-  std::string save_as_name;
-  std::string polyhedra_file_name;
-  std::string import_file_name;
-  std::string diffraction_file_name;
-  std::string print_file_name;
-  std::vector<std::string> file_list;        // names offered by the file selection list
-
-  bool picture_up_to_date = false;
-  bool single_colour_connections = false;
-  int single_colour = 14;
+  std::array<std::string, 16> colour_names = DefaultColourNames();
   int remembered_paper_colour = 0;
-  std::string current_data_name = "new.vec";
 
   int vector_limit = kMaxVectorNumber;       // the most vectors a command may leave (tests lower it)
   int connection_limit = kMaxConnectionNumber;  // the most connections a command may leave (tests lower it)
@@ -110,14 +134,18 @@ struct Workspace {
   int connection_count() const { return static_cast<int>(store.connections.size()); }
 };
 
-// Stores every default; keeps the kept fields, the four matrices, the
-// component indices, the polyhedra/import/diffraction/print file names and
-// the remembered paper colour. Draws nothing (the shell redraws the paper box).
+// The settings a reset leaves: the defaults with the kept fields of s and
+// the remembered paper colour.
+Settings ResetSettings(const Settings& s, int remembered_paper_colour);
+
+// Stores every default (the initialisers above); keeps the kept fields named
+// with each group, the lattice, the matrix table and the remembered paper
+// colour. Draws nothing (the shell redraws the paper box).
 void ResetWorkspace(Workspace& ws);
 
-// A reset copy of ws for a command that replaces the picture: the vector
-// lists, screen cache and radius table are not copied (they would be dropped).
-Workspace ResetCopy(Workspace& ws);
+// The reset of a command that replaces the picture: also drops the screen
+// cache and the radius table of the picture replaced.
+void ResetForNewPicture(Workspace& ws);
 
 // Refusals several commands share: a result with a component that is not
 // finite (it could not be saved and read back), and more connections than
@@ -125,8 +153,5 @@ Workspace ResetCopy(Workspace& ws);
 std::string NotFinite();
 bool AllFinite(std::span<const Real> components);  // no infinity, no NaN
 std::string TooManyConnections(const Workspace& ws);
-
-// The 16 colour names, indexed by colour number.
-extern const char* const kColourNames[16];
 
 }  // namespace orv

@@ -21,7 +21,7 @@ struct PagePoint {
 };
 
 PagePoint OnPage(const Workspace& ws, int screen_x, int screen_y) {
-  return {Real(screen_x), Real(2 * ws.origin_y - screen_y)};
+  return {Real(screen_x), Real(2 * ws.view.origin_y - screen_y)};
 }
 
 void Heading(PsWriter& ps, std::string_view stamp) {
@@ -43,7 +43,7 @@ void Foot(PsWriter& ps, const std::string& file_name) {
 // The stereo view skips a point at or behind the eye (it has no position to
 // draw at), and the page shows what the screen showed: nothing of it either.
 bool BehindEye(const Workspace& ws, int number) {
-  return number >= 0 && static_cast<size_t>(number) < ws.screen_cache.size() && ws.screen_cache[number].behind_eye;
+  return number >= 0 && static_cast<size_t>(number) < ws.view.screen_cache.size() && ws.view.screen_cache[number].behind_eye;
 }
 
 // The line from the origin, the number and the marks of one vector.
@@ -55,9 +55,9 @@ void PrintVector(PsWriter& ps, const Workspace& ws, const VectorNode& v) {
   const bool shown = v.active && (!behind || s.show_rear);
   if (shown && s.show_vector_lines) {
     if (behind)
-      ps.PsDashedLine(ws.origin_x, ws.origin_y, p.x, p.y, 0, 0, 0.5, 0.5, kVectorRearDash);
+      ps.PsDashedLine(ws.view.origin_x, ws.view.origin_y, p.x, p.y, 0, 0, 0.5, 0.5, kVectorRearDash);
     else
-      ps.PsSolidLine(ws.origin_x, ws.origin_y, p.x, p.y, 0, 0, 0.5, 0.5);
+      ps.PsSolidLine(ws.view.origin_x, ws.view.origin_y, p.x, p.y, 0, 0, 0.5, 0.5);
   }
   if (shown && s.show_numbers) ps.PsShowText(p.x, p.y, 0, IntToText(v.number));
   if (shown && !s.show_numbers && !s.show_connections && !s.diffraction_display)
@@ -120,7 +120,7 @@ std::string PageText(const Workspace& ws, std::string_view stamp) {
   if (ws.settings.show_connections)
     for (const ConnectionNode& c : ws.store.connections) PrintConnection(ps, ws, c);
   ps.PsGRestore();
-  Foot(ps, ws.print_file_name);
+  Foot(ps, ws.files.print_file_name);
   return ps.text();
 }
 

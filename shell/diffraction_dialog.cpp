@@ -102,7 +102,7 @@ bool DiffractionDialog(Ui& ui, Real& hmax, Real& fmin, Real fmax) {
 }
 
 void LoadDiffractionPattern(Workspace& ws, Ui& ui) {
-  std::string name = ws.diffraction_file_name;
+  std::string name = ws.files.diffraction_file_name;
   if (!ChooseFile(ui, "DIFF\\*.hkl", name)) return;
   DrawTopBar(ui);
   std::optional<std::string> text = ReadWholeFile(HostPath("DIFF\\" + name));

@@ -19,20 +19,20 @@
 namespace orv {
 
 void NoteChange(Workspace& ws, Ui& ui) {
-  ws.picture_up_to_date = false;
+  ws.view.picture_up_to_date = false;
   Beep(ui);
   Pause(ui);
 }
 
 static void SwitchSpace(Workspace& ws, Ui& ui) {
   DrawLatticeRadios(ui, ws);
-  ProjectVectors(ws);
+  ProjectPicture(ws);
   Pause(ui);
 }
 
 static void ChooseColour(Workspace& ws, Ui& ui, int colour) {
-  if (ws.single_colour_connections || ws.settings.diffraction_display) {
-    ws.single_colour = colour;
+  if (ws.view.single_colour_connections || ws.settings.diffraction_display) {
+    ws.view.single_colour = colour;
   } else {
     std::string prompt = ws.colour_names[colour] + " to Vector # ";
     std::string answer = AskInLine(ui, prompt, "", 255);
@@ -40,7 +40,7 @@ static void ChooseColour(Workspace& ws, Ui& ui, int colour) {
     int n = IntOfText(answer);
     if (n > 0) ColourVector(ws, n, colour);
   }
-  ws.picture_up_to_date = false;
+  ws.view.picture_up_to_date = false;
 }
 
 // A main-menu command that runs out of memory is given up with a message:
@@ -57,7 +57,7 @@ static void CarryOutMenuCommandSafely(Workspace& ws, Ui& ui, int command) {
   DrawTopBar(ui);
   MessageBox(ui, "Not enough memory !");
   DrawModeBox(ui, ws);
-  ws.picture_up_to_date = false;
+  ws.view.picture_up_to_date = false;
 }
 
 void CarryOutCommand(Workspace& ws, Ui& ui, int command, int buttons) {
@@ -79,7 +79,7 @@ void CarryOutCommand(Workspace& ws, Ui& ui, int command, int buttons) {
       DrawPaperBox(ui, ws);
       DrawDrawingArea(ui, ws);
       Pause(ui);
-      ws.picture_up_to_date = false;
+      ws.view.picture_up_to_date = false;
       break;
     case 14: case 15: case 16: case 17: case 18: ToggleView(ws, command); NoteChange(ws, ui); break;
     case 19: case 20: case 21: case 22: MoveOrigin(ws, command); NoteChange(ws, ui); break;
@@ -110,7 +110,7 @@ void RunMainLoop(Workspace& ws, Ui& ui) {
     if (e.buttons == 2 && e.x > 65) command = 4;
     if (ApplyKeyTable(key, command, e.buttons)) {
       ws.settings.reflection_pixels = !ws.settings.reflection_pixels;
-      ws.picture_up_to_date = false;
+      ws.view.picture_up_to_date = false;
     }
     if (command == 4) command = MainMenu(ui);
     CarryOutCommand(ws, ui, command, e.buttons);

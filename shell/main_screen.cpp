@@ -137,7 +137,7 @@ void DrawModeBox(Ui& ui, const Workspace& ws) {
   FillDark(ui, 600, 50, 635, 170);
   SunkenOutline(ui, 600, 50, 35, 120, 1);
   // 15 characters fill the box; a longer name is cut rather than drawn over its frame.
-  VerticalCentredText(ui, 605, 50, 170, 10, std::string_view(ws.current_data_name).substr(0, 15));
+  VerticalCentredText(ui, 605, 50, 170, 10, std::string_view(ws.files.current_data_name).substr(0, 15));
   VerticalCentredText(ui, 618, 50, 170, 14, ws.settings.dimension < 4 ? "Crystal" : "QuasiCrystal");
   FillDark(ui, 600, 178, 612, 275);
   FillDark(ui, 622, 178, 633, 275);

@@ -29,16 +29,17 @@ void Report(Ui& ui, const std::string& error) {
 // "Open File": the workspace is reset only once a file was chosen and read;
 // a cancelled choice or a file that cannot be read leaves the picture as it was.
 void OpenFile(Workspace& ws, Ui& ui) {
-  std::string name = ws.vector_file_name;
+  std::string name = ws.files.vector_file_name;
   if (!ChooseFile(ui, "VECTOR\\*.vec", name)) return;
-  Workspace next = ResetCopy(ws);
-  next.vector_file_name = name;
-  std::string error = ReadVectorFile(next, name, ws.vector_limit);
+  VectorPicture picture;
+  std::string error = ReadVectorPicture(ResetSettings(ws.settings, ws.remembered_paper_colour), ws.lattice,
+                                        ws.matrix_table, name, ws.vector_limit, picture);
   if (!error.empty()) {
     MessageBox(ui, error);
     return;
   }
-  ws = std::move(next);
+  ResetForNewPicture(ws);
+  CommitVectorPicture(ws, std::move(picture), name);
   DrawTopBar(ui);
   DrawPaperBox(ui, ws);
   DrawModeBox(ui, ws);
@@ -74,16 +75,16 @@ void SaveFile(Workspace& ws, Ui& ui) {
 // The typed name is used whole. The prompt shows the vector file name only as
 // far as a chooser column does, so a long name leaves the field its room.
 void SaveAs(Workspace& ws, Ui& ui) {
-  const std::string shown = ws.vector_file_name.substr(0, kShownFileNameLength);
-  ws.save_as_name = AskText(ui, "Save as (" + shown + "): ", ws.save_as_name, kFileNameLength);
-  if (ws.save_as_name.find_first_not_of(' ') == std::string::npos) ws.save_as_name = ws.vector_file_name;
+  const std::string shown = ws.files.vector_file_name.substr(0, kShownFileNameLength);
+  ws.files.save_as_name = AskText(ui, "Save as (" + shown + "): ", ws.files.save_as_name, kFileNameLength);
+  if (ws.files.save_as_name.find_first_not_of(' ') == std::string::npos) ws.files.save_as_name = ws.files.vector_file_name;
   SaveFile(ws, ui);
 }
 
 void ImportFile(Workspace& ws, Ui& ui) {
-  if (!ChooseFile(ui, "VECTOR\\*.vec", ws.import_file_name)) return;
+  if (!ChooseFile(ui, "VECTOR\\*.vec", ws.files.import_file_name)) return;
   ShowNote(ui, "Importing Data ...!");
-  std::string error = ImportVectorFile(ws, ws.import_file_name, ws.vector_limit);
+  std::string error = ImportVectorFile(ws, ws.files.import_file_name, ws.vector_limit);
   CloseNote(ui);
   if (!error.empty()) {
     MessageBox(ui, error);
@@ -102,9 +103,9 @@ void ShowTitle(Ui& ui, const std::string& title) {
 }
 
 void ShowPolyhedra(Workspace& ws, Ui& ui) {
-  if (!ChooseFile(ui, "POLY\\*.phd", ws.polyhedra_file_name)) return;
+  if (!ChooseFile(ui, "POLY\\*.phd", ws.files.polyhedra_file_name)) return;
   std::string title;
-  std::string error = ReadPolyhedron(ws, ws.polyhedra_file_name, &title, ws.vector_limit);
+  std::string error = ReadPolyhedron(ws, ws.files.polyhedra_file_name, &title, ws.vector_limit);
   if (!error.empty()) {
     MessageBox(ui, error);
     return;
@@ -121,7 +122,7 @@ void ShowPolyhedra(Workspace& ws, Ui& ui) {
 void CarryOutMenuCommand(Workspace& ws, Ui& ui, int code) {
   switch (code) {
     case 301: OpenFile(ws, ui); break;
-    case 302: ws.save_as_name = ws.vector_file_name; SaveFile(ws, ui); break;
+    case 302: ws.files.save_as_name = ws.files.vector_file_name; SaveFile(ws, ui); break;
     case 303: SaveAs(ws, ui); break;
     case 304: ImportFile(ws, ui); break;
     case 319: SymmetryOperation(ws, ui); break;

@@ -12,7 +12,7 @@
 namespace orv {
 
 void PrintPage(Workspace& ws, Ui& ui) {
-  const std::string dos_name = "PS\\" + ws.print_file_name;
+  const std::string dos_name = "PS\\" + ws.files.print_file_name;
   const std::string text = PageText(ws, DateTimeStamp(ui.machine, 255));
   if (MakeFolder("PS") && WriteWholeFile(HostPath(dos_name), text))
     ShowDone(ui);
@@ -72,17 +72,17 @@ void PrintMenu(Workspace& ws, Ui& ui) {
   } while (e.buttons != 2 && code <= 0);
   RestoreRegion(ui, 73, 35, 2);
   FreeMouse(ui);
-  ws.print_file_name = "VECTOR.PS";
+  ws.files.print_file_name = "VECTOR.PS";
   switch (code) {
     case 301: Beep(ui); break;
     case 302:
-      ws.print_file_name =
-          AskText(ui, "Default (" + ws.print_file_name + ") :", ws.print_file_name, kFileNameLength);
+      ws.files.print_file_name =
+          AskText(ui, "Default (" + ws.files.print_file_name + ") :", ws.files.print_file_name, kFileNameLength);
       break;
     case 303: print = false; break;
     default: break;
   }
-  ws.print_file_name = PrintFileName(ws.print_file_name);
+  ws.files.print_file_name = PrintFileName(ws.files.print_file_name);
   if (print) PrintPage(ws, ui);
   Pause(ui);
 }

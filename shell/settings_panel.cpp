@@ -142,19 +142,22 @@ void AskRow(Ui& ui, Settings& work, int code) {
   }
 }
 
-// "okay": the bases of the new settings, the vectors projected anew and the
-// operators of the new source. A lattice that cannot be set up is reported and
-// the settings from before the panel come back, so the picture stays consistent.
-void Confirm(Workspace& ws, Ui& ui) {
-  std::string refusal = SetUpLattice(ws);
-  if (!refusal.empty()) {
-    ws.settings = ws.settings_backup;
-    MessageBox(ui, refusal);
+// "okay": the bases of the working copy, the vectors projected anew and the
+// operators of the new source. The working copy is taken only when its
+// lattice can be set up; otherwise the refusal is shown and the settings of
+// the opening come back (the switches too), so the picture stays consistent.
+void Confirm(Workspace& ws, Ui& ui, const Settings& work, const Settings& opening) {
+  LatticeSetUp set_up = SetUpLattice(work, ws.lattice, ws.matrix_table);
+  if (!set_up.refusal.empty()) {
+    ws.settings = opening;
+    MessageBox(ui, set_up.refusal);
     DrawLatticeGroup(ui, ws);
     return;
   }
-  ProjectVectors(ws);
-  refusal = LoadOperators(ws);
+  ws.settings = work;
+  CommitLattice(ws, std::move(set_up));
+  ProjectPicture(ws);
+  std::string refusal = LoadOperators(ws);
   if (!refusal.empty()) MessageBox(ui, refusal);
   DrawModeBox(ui, ws);
 }
@@ -163,12 +166,12 @@ void Confirm(Workspace& ws, Ui& ui) {
 // while it agrees with the lattice kept (three dimensions for a crystal, more
 // for a quasicrystal); otherwise it goes back with the rest of the settings.
 // The lattice group and the picture follow the switches that stay.
-void KeepSwitches(Workspace& ws, Ui& ui) {
+void KeepSwitches(Workspace& ws, Ui& ui, const Settings& opening) {
   Settings& s = ws.settings;
-  if (s.higher_dimensional != (s.dimension > 3)) s.higher_dimensional = ws.settings_backup.higher_dimensional;
+  if (s.higher_dimensional != (s.dimension > 3)) s.higher_dimensional = opening.higher_dimensional;
   DrawLatticeGroup(ui, ws);
-  if (s.higher_dimensional != ws.settings_backup.higher_dimensional || s.reciprocal != ws.settings_backup.reciprocal)
-    ProjectVectors(ws);
+  if (s.higher_dimensional != opening.higher_dimensional || s.reciprocal != opening.reciprocal)
+    ProjectPicture(ws);
 }
 
 }  // namespace
@@ -178,7 +181,7 @@ void SettingsPanel(Workspace& ws, Ui& ui) {
     HiddenCursor hide(ui);
     SaveRegion(ui, 73, 35, 250, 450, 2);
   }
-  ws.settings_backup = ws.settings;
+  const Settings opening = ws.settings;
   Settings work = ws.settings;
   DrawSettingsRows(ui, work, 0);
   DrawSettingsValues(ui, work);
@@ -190,7 +193,7 @@ void SettingsPanel(Workspace& ws, Ui& ui) {
       case 301: ToggleMode(ws, ui, work); break;
       case 310: ToggleLattice(ws, ui, work); break;
       case 311:
-        ws.settings = ws.settings_backup;
+        ws.settings = opening;
         work = ws.settings;
         DrawSettingsRows(ui, work, 0);
         DrawSettingsValues(ui, work);
@@ -198,15 +201,15 @@ void SettingsPanel(Workspace& ws, Ui& ui) {
         Pause(ui);
         break;
       case 312: Beep(ui); break;
-      case 313: ws.settings = work; break;
+      case 313: break;
       default: AskRow(ui, work, code); break;
     }
     if (code != 310 && code != 311) DrawSettingsValues(ui, work);
   } while (code != 312 && code != 313);
   RestoreRegion(ui, 73, 35, 2);
   Beep(ui);
-  if (code == 313) Confirm(ws, ui);
-  else KeepSwitches(ws, ui);
+  if (code == 313) Confirm(ws, ui, work, opening);
+  else KeepSwitches(ws, ui, opening);
 }
 
 }  // namespace orv

@@ -4,7 +4,7 @@ namespace orv {
 
 static void RescaleIncrements(Workspace& ws) {
   Real step = 0.2 * ws.settings.rotation_speed;
-  for (Real& d : ws.rotation_increment) d = (d > 0) ? step : (d < 0) ? -step : 0.0;
+  for (Real& d : ws.view.rotation_increment) d = (d > 0) ? step : (d < 0) ? -step : 0.0;
 }
 
 bool SpeedDown(Workspace& ws) {
@@ -25,13 +25,13 @@ void StartRotation(Workspace& ws, int command, int buttons) {
   if (buttons != 1 && buttons != 2) return;
   int axis = command == 7 ? 1 : command == 8 ? 2 : 0;  // 7: Δ2, 8: Δ3, 9: Δ1
   Real step = 0.2 * ws.settings.rotation_speed;
-  ws.rotation_increment = {0, 0, 0};
-  ws.rotation_increment[axis] = buttons == 2 ? step : -step;
+  ws.view.rotation_increment = {0, 0, 0};
+  ws.view.rotation_increment[axis] = buttons == 2 ? step : -step;
   ws.settings.rotating = true;
 }
 
 void StopRotation(Workspace& ws) {
-  ws.rotation_increment = {0, 0, 0};
+  ws.view.rotation_increment = {0, 0, 0};
   ws.settings.rotating = false;
 }
 
@@ -51,7 +51,7 @@ void NextPaperColour(Workspace& ws) {
   int& paper = ws.settings.paper_colour;
   paper = paper >= 15 ? 0 : paper + 1;
   ws.remembered_paper_colour = paper;
-  ws.picture_up_to_date = false;
+  ws.view.picture_up_to_date = false;
 }
 
 void ToggleView(Workspace& ws, int command) {
@@ -68,10 +68,10 @@ void ToggleView(Workspace& ws, int command) {
 
 void MoveOrigin(Workspace& ws, int command) {
   switch (command) {
-    case 19: ws.origin_y -= 50; break;
-    case 20: ws.origin_x += 50; break;
-    case 21: ws.origin_y += 50; break;
-    case 22: ws.origin_x -= 50; break;
+    case 19: ws.view.origin_y -= 50; break;
+    case 20: ws.view.origin_x += 50; break;
+    case 21: ws.view.origin_y += 50; break;
+    case 22: ws.view.origin_x -= 50; break;
     default: break;
   }
 }
@@ -84,7 +84,7 @@ void ShowSpace(Workspace& ws, bool internal) {
 }
 
 bool ColourVector(Workspace& ws, int number, int colour) {
-  ws.picture_up_to_date = false;
+  ws.view.picture_up_to_date = false;
   return ws.store.SetColour(number, colour);
 }
 

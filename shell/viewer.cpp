@@ -19,7 +19,7 @@ void DrawVectorMarks(const Workspace& ws, GraphicsDevice& g, const VectorNode& v
   const Settings& s = ws.settings;
   const int colour = pass_colour >= 0 ? pass_colour : v.colour;
   if (v.active && Visible(ws, v)) {
-    if (s.show_vector_lines) g.Line(ws.origin_x, ws.origin_y, v.screen_x, v.screen_y);
+    if (s.show_vector_lines) g.Line(ws.view.origin_x, ws.view.origin_y, v.screen_x, v.screen_y);
     if (s.show_numbers) {  // IntToText's "12 ", without a string for every point of every frame
       char label[16];
       char* end = std::to_chars(label, label + sizeof label - 1, v.number).ptr;
@@ -29,7 +29,7 @@ void DrawVectorMarks(const Workspace& ws, GraphicsDevice& g, const VectorNode& v
     if (!s.show_numbers && !s.show_connections && !s.diffraction_display) g.PutPixel(v.screen_x, v.screen_y, colour);
   }
   if (s.diffraction_display) {
-    const int reflection_colour = pass_colour >= 0 ? pass_colour : ws.single_colour;
+    const int reflection_colour = pass_colour >= 0 ? pass_colour : ws.view.single_colour;
     if (s.reflection_pixels) {
       g.PutPixel(v.screen_x, v.screen_y, reflection_colour);
     } else {
@@ -47,10 +47,10 @@ void DrawConnections(const Workspace& ws, GraphicsDevice& g, bool stereo) {
   for (const ConnectionNode& c : ws.store.connections) {
     // A connection to a number no vector carries has no end point: skip it.
     if (!ws.store.FindVector(c.v1) || !ws.store.FindVector(c.v2)) continue;
-    const CachedPoint& p1 = ws.screen_cache[c.v1];
-    const CachedPoint& p2 = ws.screen_cache[c.v2];
+    const CachedPoint& p1 = ws.view.screen_cache[c.v1];
+    const CachedPoint& p2 = ws.view.screen_cache[c.v2];
     if (p1.behind_eye || p2.behind_eye) continue;
-    if (!stereo) g.SetColour(ws.single_colour_connections ? ws.single_colour : c.colour);
+    if (!stereo) g.SetColour(ws.view.single_colour_connections ? ws.view.single_colour : c.colour);
     const LineStyle rear = stereo ? LineStyle::Solid : LineStyle::Dashed;
     const Real a[3] = {p1.x, p1.y, p1.z}, b[3] = {p2.x, p2.y, p2.z};
     if (a[0] * b[0] <= 0) {
@@ -86,7 +86,7 @@ void UseDrawingArea(Ui& ui) { ui.g.SetViewport(69, 32 + kWorkAreaTop, 583, 419 +
 
 void DrawMonoView(Workspace& ws, Ui& ui) {
   Settings& s = ws.settings;
-  if (!s.rotating && ws.picture_up_to_date) return;
+  if (!s.rotating && ws.view.picture_up_to_date) return;
   HiddenCursor hide(ui);
   GraphicsDevice& g = ui.g;
   UseDrawingArea(ui);
@@ -100,7 +100,7 @@ void DrawMonoView(Workspace& ws, Ui& ui) {
   g.SetLineStyle(LineStyle::Solid, 1);
   if (!ws.store.connections.empty()) DrawConnections(ws, g, false);
   if (!s.rotating) {
-    ws.picture_up_to_date = true;
+    ws.view.picture_up_to_date = true;
     Pause(ui);
   }
 }
@@ -109,10 +109,10 @@ void DrawStereoView(Workspace& ws, Ui& ui) {
   Settings& s = ws.settings;
   HiddenCursor hide(ui);
   GraphicsDevice& g = ui.g;
-  if (s.rotating || !ws.picture_up_to_date) BlankDrawingArea(ui);
+  if (s.rotating || !ws.view.picture_up_to_date) BlankDrawingArea(ui);
   int e = -kEyeOffset, colour = 4;  // red for the left eye, then cyan for the right
   for (int pass = 0; pass < 2; ++pass) {
-    if (!s.rotating && ws.picture_up_to_date) return;
+    if (!s.rotating && ws.view.picture_up_to_date) return;
     UseDrawingArea(ui);
     RotateAndMap(ws, e);
     g.SetColour(colour);
@@ -124,16 +124,16 @@ void DrawStereoView(Workspace& ws, Ui& ui) {
     colour = 3;
   }
   if (!s.rotating) {
-    ws.picture_up_to_date = true;
+    ws.view.picture_up_to_date = true;
     Pause(ui);
   }
 }
 
 void RunViewLoop(Workspace& ws, Ui& ui) {
   do {
-    for (int k = 0; k < 3; ++k) ws.rotation.theta[k] += ws.rotation_increment[k];
-    ComputeRotation(ws.rotation);
-    bool moving = ws.settings.rotating || !ws.picture_up_to_date;
+    for (int k = 0; k < 3; ++k) ws.view.rotation.theta[k] += ws.view.rotation_increment[k];
+    ComputeRotation(ws.view.rotation);
+    bool moving = ws.settings.rotating || !ws.view.picture_up_to_date;
     if (ws.settings.stereo) DrawStereoView(ws, ui);
     else DrawMonoView(ws, ui);
     if (moving && ws.settings.rotating) ui.machine.EndFrame();

@@ -335,8 +335,8 @@ std::string ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors,
     }
   }
   ws.store.BuildVectorList(images.entries(), n);
-  ProjectVectors(ws);
-  ws.picture_up_to_date = false;
+  ProjectVectors(ws.lattice, ws.settings, ws.store);
+  ws.view.picture_up_to_date = false;
   return "";
 }
 

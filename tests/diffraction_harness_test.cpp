@@ -120,7 +120,7 @@ TEST(DiffractionThroughTheScreen, DialogShowsTheFirstPassAndItsButtonsAct) {
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_NE(run.transcript.find("box: small.hkl: reflection in line 16 unreadable !"), std::string::npos)
       << run.transcript;
-  EXPECT_EQ(kept.current_data_name, "decagon.vec");
+  EXPECT_EQ(kept.files.current_data_name, "decagon.vec");
   EXPECT_FALSE(kept.settings.diffraction_display);
 }
 

@@ -29,7 +29,7 @@ Workspace MakeWorkspace(int dimension, const std::vector<Triple>& vectors) {
     entries[i].colour = static_cast<int>(i) + 1;
   }
   ws.store.BuildVectorList(entries, dimension);
-  ws.picture_up_to_date = true;
+  ws.view.picture_up_to_date = true;
   return ws;
 }
 
@@ -95,7 +95,7 @@ TEST(Editing, DeleteAndUndeleteTheTypedRange) {
     NumberPair p = ParseNumberPair(c.answer, ws.vector_count());
     DeleteVectors(ws, p.first, p.second);
     EXPECT_EQ(ActiveNumbers(ws), c.active_after) << '"' << c.answer << '"';
-    EXPECT_FALSE(ws.picture_up_to_date);
+    EXPECT_FALSE(ws.view.picture_up_to_date);
     EXPECT_EQ(ws.vector_count(), 5);  // deleting is soft
   }
 
@@ -111,7 +111,7 @@ TEST(Editing, ConnectTwiceRemovesThePairInEitherOrder) {
   ws.settings.show_connections = false;
   ConnectVectors(ws, 3, 4, "");
   EXPECT_TRUE(ws.settings.show_connections);
-  EXPECT_FALSE(ws.picture_up_to_date);
+  EXPECT_FALSE(ws.view.picture_up_to_date);
 
   ConnectVectors(ws, 1, 2, "5");
   EXPECT_EQ(Pairs(ws), (std::vector<std::string>{"1-2", "3-4"}));  // the new one heads the list
@@ -159,10 +159,10 @@ TEST(Editing, DisconnectRemovesOnlyThePair) {
   for (const std::string& p : Pairs(ws)) EXPECT_NE(p, "2-3");
   for (const ConnectionNode& c : ws.store.connections) EXPECT_EQ(c.colour, c.v1 == 1 ? 1 : 3);  // colours survive
 
-  ws.picture_up_to_date = true;
+  ws.view.picture_up_to_date = true;
   DisconnectVectors(ws, 0, 0);
   EXPECT_EQ(ws.connection_count(), 0);
-  EXPECT_FALSE(ws.picture_up_to_date);
+  EXPECT_FALSE(ws.view.picture_up_to_date);
 }
 
 TEST(Editing, AddVectorKeepsEveryComponentInFull) {
@@ -178,7 +178,7 @@ TEST(Editing, AddVectorKeepsEveryComponentInFull) {
   EXPECT_EQ(ws.store.FindVector(3)->colour, ContrastColour(7));
   EXPECT_EQ(ws.store.FindVector(1)->colour, 1);
   EXPECT_EQ(ActiveNumbers(ws), (std::vector<int>{1, 2, 3}));  // a rebuild brings deleted ones back
-  EXPECT_FALSE(ws.picture_up_to_date);
+  EXPECT_FALSE(ws.view.picture_up_to_date);
 }
 
 TEST(Editing, RebuildsBeyondTheLimitAreRefusedUnchanged) {
@@ -206,7 +206,7 @@ TEST(Editing, ShiftMovesDeletedVectorsToo) {
   EXPECT_EQ(At(ws, 5), (Triple{2, 0, 1.5}));
   EXPECT_EQ(ActiveNumbers(ws), (std::vector<int>{1, 4, 5}));
   EXPECT_EQ(ws.store.FindVector(2)->colour, 2);
-  EXPECT_FALSE(ws.picture_up_to_date);
+  EXPECT_FALSE(ws.view.picture_up_to_date);
 }
 
 TEST(Editing, ScaleByZeroMovesEverythingToTheOrigin) {
@@ -316,7 +316,7 @@ TEST(Editing, LinearCombinationRefusesWhatCannotBeRebuilt) {
   EXPECT_EQ(LinearCombination(ws, 1, {1, 0, 0}, {0, 1, 0}), "The vectors cannot be rebuilt: a component is not a number !");
   EXPECT_EQ(AddVector(ws, {1, 1, 1}), "The vectors cannot be rebuilt: a component is not a number !");
   EXPECT_EQ(ws.vector_count(), 2);
-  EXPECT_TRUE(ws.picture_up_to_date);
+  EXPECT_TRUE(ws.view.picture_up_to_date);
 }
 
 // Says stop at the `steps`-th report.
@@ -339,27 +339,27 @@ TEST(Editing, StoppedLinearCombinationChangesNothing) {
     EXPECT_EQ(LinearCombination(ws, 40, {1, 0, 0}, {0, 1, 0}, stop), kStopped);
     EXPECT_EQ(ws.vector_count(), 5);
     EXPECT_EQ(At(ws, 5), (Triple{1, 1, 1}));
-    EXPECT_TRUE(ws.picture_up_to_date);
+    EXPECT_TRUE(ws.view.picture_up_to_date);
   }
 }
 
 TEST(Editing, ChooseComponentsOnlyInQuasicrystals) {
   Workspace crystal = MakeWorkspace(3, {{1, 0, 0}});
-  crystal.picture_up_to_date = true;
+  crystal.view.picture_up_to_date = true;
   EXPECT_EQ(ChooseComponents(crystal, {3, 2, 1, 0, 0, 0}), "Not in QuasiCrystal mode !");
-  EXPECT_EQ(crystal.external_index, (std::array<int, 3>{1, 2, 3}));
-  EXPECT_EQ(crystal.internal_index, (std::array<int, 3>{4, 5, 6}));
-  EXPECT_TRUE(crystal.picture_up_to_date);
+  EXPECT_EQ(crystal.lattice.external_index, (std::array<int, 3>{1, 2, 3}));
+  EXPECT_EQ(crystal.lattice.internal_index, (std::array<int, 3>{4, 5, 6}));
+  EXPECT_TRUE(crystal.view.picture_up_to_date);
 
   Workspace ws = MakeWorkspace(6, {{1, 0, 0}});
   EXPECT_EQ(ChooseComponents(ws, ParseVector("6 5 4.9 3 2 1", 6)), "");
-  EXPECT_EQ(ws.external_index, (std::array<int, 3>{6, 5, 4}));
-  EXPECT_EQ(ws.internal_index, (std::array<int, 3>{3, 2, 1}));
-  EXPECT_FALSE(ws.picture_up_to_date);
+  EXPECT_EQ(ws.lattice.external_index, (std::array<int, 3>{6, 5, 4}));
+  EXPECT_EQ(ws.lattice.internal_index, (std::array<int, 3>{3, 2, 1}));
+  EXPECT_FALSE(ws.view.picture_up_to_date);
 
   Workspace five = MakeWorkspace(5, {{1, 0, 0}});
   EXPECT_EQ(ChooseComponents(five, ParseVector("1 2 3 4 5 6", 5)), "");
-  EXPECT_EQ(five.internal_index, (std::array<int, 3>{4, 5, 0}));  // five dimensions: no third internal axis
+  EXPECT_EQ(five.lattice.internal_index, (std::array<int, 3>{4, 5, 0}));  // five dimensions: no third internal axis
 }
 
 TEST(Editing, ChooseComponentsRefusesIndicesOutsideTheDimension) {
@@ -375,8 +375,8 @@ TEST(Editing, ChooseComponentsRefusesIndicesOutsideTheDimension) {
   for (const Case& c : cases) {
     Workspace ws = MakeWorkspace(c.dimension, {{1, 0, 0}});
     EXPECT_EQ(ChooseComponents(ws, ParseVector(c.answer, c.dimension)), c.message) << c.answer;
-    EXPECT_EQ(ws.external_index, (std::array<int, 3>{1, 2, 3})) << c.answer;
-    EXPECT_EQ(ws.internal_index, (std::array<int, 3>{4, 5, 6})) << c.answer;
+    EXPECT_EQ(ws.lattice.external_index, (std::array<int, 3>{1, 2, 3})) << c.answer;
+    EXPECT_EQ(ws.lattice.internal_index, (std::array<int, 3>{4, 5, 6})) << c.answer;
   }
 }
 

@@ -231,8 +231,8 @@ TEST(FilesThroughTheScreen, ASavedNameIsKeptWholeAndOpensAgain) {
     EXPECT_NE(run.transcript.find("choose: 6 files"), std::string::npos) << run.transcript;
     EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << run.transcript;
     EXPECT_TRUE(fs::is_regular_file(run.workdir + "/VECTOR/" + c.written));
-    EXPECT_EQ(ws.vector_file_name, c.written);  // opened again from the list
-    EXPECT_EQ(ws.current_data_name, c.written);
+    EXPECT_EQ(ws.files.vector_file_name, c.written);  // opened again from the list
+    EXPECT_EQ(ws.files.current_data_name, c.written);
     EXPECT_GT(ws.vector_count(), 0);
   }
 }
@@ -253,7 +253,7 @@ TEST(FilesThroughTheScreen, AListedNameLongerThanTwelveCharactersOpens) {
         [&](Workspace&, Ui&) { fs::copy_file("VECTOR/hex_cell.vec", "VECTOR/" + listed); }, &ws);
     ASSERT_EQ(run.exit_code, 0) << run.errors << run.transcript;
     EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << run.transcript;
-    EXPECT_EQ(ws.vector_file_name, listed);
+    EXPECT_EQ(ws.files.vector_file_name, listed);
     EXPECT_GT(ws.vector_count(), 0);
     EXPECT_TRUE(fs::is_regular_file(run.workdir + "/VECTOR/COPY.VEC"));
   }

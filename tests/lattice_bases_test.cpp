@@ -52,12 +52,13 @@ TEST(CrystalBases, RowsFromLatticeParameters) {
     Settings s;
     s.a = c.a; s.b = c.b; s.c = c.c;
     s.alpha = c.alpha; s.beta = c.beta; s.gamma = c.gamma;
-    ASSERT_EQ(BuildCrystalBases(s), "") << c.name;
+    Lattice l;
+    ASSERT_EQ(BuildCrystalBases(s, l), "") << c.name;
     for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) EXPECT_NEAR(s.direct_basis[i][j], c.rows[i][j], 1e-5) << c.name << " " << i << "," << j;
-    ExpectDual(s.direct_basis, s.reciprocal_basis, 3, c.name);
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(l.direct_basis[i][j], c.rows[i][j], 1e-5) << c.name << " " << i << "," << j;
+    ExpectDual(l.direct_basis, l.reciprocal_basis, 3, c.name);
     // Each row has the length of its parameter; the rows meet at the angles.
-    const auto& d = s.direct_basis;
+    const auto& d = l.direct_basis;
     EXPECT_NEAR(Length(d[0]), c.a, 1e-12) << c.name;
     EXPECT_NEAR(Length(d[1]), c.b, 1e-12) << c.name;
     EXPECT_NEAR(Length(d[2]), c.c, 1e-12) << c.name;
@@ -70,10 +71,11 @@ TEST(CrystalBases, RowsFromLatticeParameters) {
 TEST(CrystalBases, CubicReciprocalIsTheInverseDiagonal) {
   Settings s;
   s.a = 2; s.b = 3; s.c = 4;
-  ASSERT_EQ(BuildCrystalBases(s), "");
+  Lattice l;
+  ASSERT_EQ(BuildCrystalBases(s, l), "");
   const Real expected[3][3] = {{0.5, 0, 0}, {0, 1.0 / 3, 0}, {0, 0, 0.25}};
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(s.reciprocal_basis[i][j], expected[i][j], 1e-5) << i << "," << j;
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(l.reciprocal_basis[i][j], expected[i][j], 1e-5) << i << "," << j;
 }
 
 TEST(CrystalBases, ImpossibleSettingsAreRefusedAndTheBasesKept) {
@@ -92,22 +94,22 @@ TEST(CrystalBases, ImpossibleSettingsAreRefusedAndTheBasesKept) {
     Workspace ws;
     ws.settings.a = 2;
     ASSERT_EQ(SetUpLattice(ws), "");
-    const Settings before = ws.settings;
+    const Lattice before = ws.lattice;
     ws.settings.a = c.a;
     ws.settings.alpha = c.alpha; ws.settings.beta = c.beta; ws.settings.gamma = c.gamma;
     EXPECT_EQ(SetUpLattice(ws), c.message) << c.alpha << " " << c.beta << " " << c.gamma;
-    EXPECT_EQ(ws.settings.direct_basis, before.direct_basis);
-    EXPECT_EQ(ws.settings.reciprocal_basis, before.reciprocal_basis);
+    EXPECT_EQ(ws.lattice.direct_basis, before.direct_basis);
+    EXPECT_EQ(ws.lattice.reciprocal_basis, before.reciprocal_basis);
   }
 }
 
 TEST(CrystalBases, SixDimensionalCrystalSettingSetsTheComponentIndices) {
   Workspace ws;
   ws.settings.dimension = 6;
-  ws.external_index = {3, 2, 1};
+  ws.lattice.external_index = {3, 2, 1};
   ASSERT_EQ(SetUpLattice(ws), "");
-  EXPECT_EQ(ws.external_index, (std::array<int, 3>{1, 2, 3}));
-  EXPECT_EQ(ws.internal_index, (std::array<int, 3>{4, 5, 6}));
+  EXPECT_EQ(ws.lattice.external_index, (std::array<int, 3>{1, 2, 3}));
+  EXPECT_EQ(ws.lattice.internal_index, (std::array<int, 3>{4, 5, 6}));
   EXPECT_EQ(ws.settings.dimension, 6);
 }
 
@@ -153,17 +155,17 @@ TEST_F(LatticeMatrixTest, FiveDimensionalSymbolicRecord) {
   ASSERT_EQ(SetUpLattice(ws), "");
   const Settings& s = ws.settings;
   EXPECT_EQ(s.dimension, 5);
-  EXPECT_EQ(ws.external_index, (std::array<int, 3>{1, 2, 5}));
-  EXPECT_EQ(ws.internal_index, (std::array<int, 3>{3, 4, 0}));
+  EXPECT_EQ(ws.lattice.external_index, (std::array<int, 3>{1, 2, 5}));
+  EXPECT_EQ(ws.lattice.internal_index, (std::array<int, 3>{3, 4, 0}));
   const Real theta = 2 * std::numbers::pi / 5;
-  EXPECT_NEAR(s.direct_lattice[0][0], 2 * std::cos(theta), 1e-12);
-  EXPECT_NEAR(s.direct_lattice[3][3], 2 * std::sin(8 * theta), 1e-12);
-  EXPECT_NEAR(s.direct_lattice[4][4], 3, 1e-12);  // a × c/a: the periodic axis has length c
+  EXPECT_NEAR(ws.lattice.direct_lattice[0][0], 2 * std::cos(theta), 1e-12);
+  EXPECT_NEAR(ws.lattice.direct_lattice[3][3], 2 * std::sin(8 * theta), 1e-12);
+  EXPECT_NEAR(ws.lattice.direct_lattice[4][4], 3, 1e-12);  // a × c/a: the periodic axis has length c
   for (int k = 0; k < 6; ++k) {
-    EXPECT_EQ(s.direct_lattice[5][k], 0);
-    EXPECT_EQ(s.direct_lattice[k][5], 0);
+    EXPECT_EQ(ws.lattice.direct_lattice[5][k], 0);
+    EXPECT_EQ(ws.lattice.direct_lattice[k][5], 0);
   }
-  ExpectDual(s.direct_lattice, s.reciprocal_lattice, 5, "decagonal");
+  ExpectDual(ws.lattice.direct_lattice, ws.lattice.reciprocal_lattice, 5, "decagonal");
   EXPECT_EQ(ws.matrix_table.ratio_a, 2);
   EXPECT_EQ(ws.matrix_table.ratio_c, 3);
 }
@@ -173,12 +175,12 @@ TEST_F(LatticeMatrixTest, SixDimensionalNumericRecordIsScaled) {
   ASSERT_EQ(SetUpLattice(ws), "");
   const Settings& s = ws.settings;
   EXPECT_EQ(s.dimension, 6);
-  EXPECT_EQ(ws.external_index, (std::array<int, 3>{1, 2, 3}));
-  EXPECT_EQ(ws.internal_index, (std::array<int, 3>{4, 5, 6}));
-  EXPECT_DOUBLE_EQ(s.direct_lattice[0][1], 2 * kSinArctan2);
-  EXPECT_DOUBLE_EQ(s.direct_lattice[5][5], 4 * kSinArctan2);
-  EXPECT_EQ(s.direct_lattice[1][0], 0);
-  ExpectDual(s.direct_lattice, s.reciprocal_lattice, 6, "six");
+  EXPECT_EQ(ws.lattice.external_index, (std::array<int, 3>{1, 2, 3}));
+  EXPECT_EQ(ws.lattice.internal_index, (std::array<int, 3>{4, 5, 6}));
+  EXPECT_DOUBLE_EQ(ws.lattice.direct_lattice[0][1], 2 * kSinArctan2);
+  EXPECT_DOUBLE_EQ(ws.lattice.direct_lattice[5][5], 4 * kSinArctan2);
+  EXPECT_EQ(ws.lattice.direct_lattice[1][0], 0);
+  ExpectDual(ws.lattice.direct_lattice, ws.lattice.reciprocal_lattice, 6, "six");
 }
 
 TEST_F(LatticeMatrixTest, RefusedRecordsKeepTheLatticeAndIndices) {
@@ -200,11 +202,11 @@ TEST_F(LatticeMatrixTest, RefusedRecordsKeepTheLatticeAndIndices) {
     ws.settings.lattice_matrix = c.record;
     ws.settings.c = 5;
     EXPECT_EQ(SetUpLattice(ws), c.message) << c.record;
-    EXPECT_EQ(ws.settings.direct_lattice, before.settings.direct_lattice) << c.record;
-    EXPECT_EQ(ws.settings.reciprocal_lattice, before.settings.reciprocal_lattice) << c.record;
+    EXPECT_EQ(ws.lattice.direct_lattice, before.lattice.direct_lattice) << c.record;
+    EXPECT_EQ(ws.lattice.reciprocal_lattice, before.lattice.reciprocal_lattice) << c.record;
     EXPECT_EQ(ws.settings.dimension, 5) << c.record;
-    EXPECT_EQ(ws.external_index, before.external_index) << c.record;
-    EXPECT_EQ(ws.internal_index, before.internal_index) << c.record;
+    EXPECT_EQ(ws.lattice.external_index, before.lattice.external_index) << c.record;
+    EXPECT_EQ(ws.lattice.internal_index, before.lattice.internal_index) << c.record;
     EXPECT_EQ(ws.matrix_table.dimension, 5) << c.record;
     EXPECT_EQ(ws.matrix_table.ratio_c, 3) << c.record;
   }

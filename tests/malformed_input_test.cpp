@@ -100,7 +100,7 @@ void Expect(const std::string& name, const std::string& picture, const std::stri
   EXPECT_EQ(harness::FirstDifference(harness::LoadShot(run, "before.png"), harness::LoadShot(run, "after.png"), 0, 25),
             "")
       << name;
-  EXPECT_EQ(after.current_data_name, picture) << name;
+  EXPECT_EQ(after.files.current_data_name, picture) << name;
 }
 
 TEST(MalformedInput, VectorFilesAreRefused) {

@@ -155,7 +155,7 @@ TEST(Measure, IndicesRunTogetherWhenWhole) {
 TEST(Measure, NumbersThatNameNoVectorAreRefused) {
   auto ws = WithPoints({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
   ws->store.BuildConnectionList(std::vector<ConnectionNode>{{1, 2, 3}});
-  ws->picture_up_to_date = true;
+  ws->view.picture_up_to_date = true;
   ws->settings.show_connections = false;
   const std::vector<std::pair<std::string, std::string>> cases = {
       {ShowIndices(*ws, 4).refusal, "No vector #4 !"},
@@ -173,7 +173,7 @@ TEST(Measure, NumbersThatNameNoVectorAreRefused) {
   for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
   EXPECT_EQ(ws->settings.tiling_tolerance, 0.0007);
   EXPECT_EQ(ws->connection_count(), 1);
-  EXPECT_TRUE(ws->picture_up_to_date);
+  EXPECT_TRUE(ws->view.picture_up_to_date);
   EXPECT_FALSE(ws->settings.show_connections);
   for (const VectorNode& v : ws->store.vectors) EXPECT_TRUE(v.active);
 
@@ -218,10 +218,10 @@ TEST(Measure, DeleteByLengthKeepsTheReferenceLength) {
   };
   for (const Case& c : cases) {
     auto ws = WithPoints(points);
-    ws->picture_up_to_date = true;
+    ws->view.picture_up_to_date = true;
     EXPECT_EQ(c.shorter ? DeleteShorter(*ws, c.reference) : DeleteLonger(*ws, c.reference), "");
     for (int n = 1; n <= 5; ++n) EXPECT_EQ(ws->store.FindVector(n)->active, c.active[n - 1]) << "#" << n;
-    EXPECT_FALSE(ws->picture_up_to_date);
+    EXPECT_FALSE(ws->view.picture_up_to_date);
   }
   // Nothing is made active again; a deleted reference still measures.
   auto ws = WithPoints(points);
@@ -239,7 +239,7 @@ TEST(Measure, TilingConnectsOneEdgeLength) {
   auto ws = WithPoints({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
   ws->store.BuildConnectionList(std::vector<ConnectionNode>{{1, 3, 2}, {9, 8, 300}});  // list: (9 8), (1 3)
   ws->settings.paper_colour = 1;  // contrast colour 4
-  ws->picture_up_to_date = true;
+  ws->view.picture_up_to_date = true;
   ws->settings.show_connections = false;
 
   EXPECT_EQ(VertexTiling(*ws, 1, 2, 0, "  5"), "");
@@ -248,7 +248,7 @@ TEST(Measure, TilingConnectsOneEdgeLength) {
   EXPECT_EQ(Triples(ws->store.connections), (T{{2, 1, 5}, {3, 2, 5}, {4, 1, 5}, {4, 3, 5}, {1, 3, 2}, {9, 8, 44}}));
   EXPECT_EQ(ws->settings.tiling_tolerance, 0.0);
   EXPECT_TRUE(ws->settings.show_connections);
-  EXPECT_FALSE(ws->picture_up_to_date);
+  EXPECT_FALSE(ws->view.picture_up_to_date);
 
   // Twice doubles them; the diagonals (first and second the same pair) are the pair itself and its twin.
   EXPECT_EQ(VertexTiling(*ws, 1, 2, 0, ""), "");
@@ -504,14 +504,14 @@ TEST(Measure, StoppedSearchesChangeNothing) {
     ws->store.BuildConnectionList(std::vector<ConnectionNode>{{2, 1, 3}});
     ws->settings.tiling_tolerance = 0.0007;
     ws->settings.show_connections = false;
-    ws->picture_up_to_date = true;
+    ws->view.picture_up_to_date = true;
     StopAfter stop(steps);
     EXPECT_EQ(VertexTiling(*ws, 1, 2, 0.5, "4", stop), kStopped) << steps;
     EXPECT_EQ(stop.calls, steps + 1);
     EXPECT_EQ(Triples(ws->store.connections), (std::vector<std::array<int, 3>>{{2, 1, 3}}));
     EXPECT_EQ(ws->settings.tiling_tolerance, 0.0007);
     EXPECT_FALSE(ws->settings.show_connections);
-    EXPECT_TRUE(ws->picture_up_to_date);
+    EXPECT_TRUE(ws->view.picture_up_to_date);
 
     StopAfter stop_shortest(0);
     const Measurement shortest = ShowShortest(*ws, stop_shortest);

@@ -69,7 +69,7 @@ TEST_F(PolyhedraTest, SquarePyramidInAPlainCartesianView) {
   std::string title;
   ASSERT_EQ(ReadPolyhedron(ws_, "pyramid.phd", &title), "");
   EXPECT_EQ(title, "square pyramid");
-  EXPECT_EQ(ws_.current_data_name, "pyramid.phd");
+  EXPECT_EQ(ws_.files.current_data_name, "pyramid.phd");
 
   const Settings& s = ws_.settings;
   EXPECT_EQ(s.dimension, 3);
@@ -83,10 +83,10 @@ TEST_F(PolyhedraTest, SquarePyramidInAPlainCartesianView) {
   EXPECT_FALSE(s.show_vector_lines);
   EXPECT_TRUE(s.show_connections);
   EXPECT_TRUE(s.show_rear);
-  EXPECT_NEAR(s.direct_basis[1][1], 1, 1e-9);
-  EXPECT_TRUE(ws_.single_colour_connections);
-  EXPECT_EQ(ws_.single_colour, 15);
-  EXPECT_FALSE(ws_.picture_up_to_date);
+  EXPECT_NEAR(ws_.lattice.direct_basis[1][1], 1, 1e-9);
+  EXPECT_TRUE(ws_.view.single_colour_connections);
+  EXPECT_EQ(ws_.view.single_colour, 15);
+  EXPECT_FALSE(ws_.view.picture_up_to_date);
 
   ASSERT_EQ(ws_.vector_count(), 5);
   const VectorNode* apex = ws_.store.FindVector(5);
@@ -147,7 +147,7 @@ TEST_F(PolyhedraTest, RefusedFilesLeaveTheWorkspaceAlone) {
     EXPECT_EQ(ws_.vector_count(), 5);
     EXPECT_EQ(ws_.connection_count(), 8);
     EXPECT_EQ(ws_.settings.zoom, before.zoom);
-    EXPECT_EQ(ws_.current_data_name, "pyramid.phd");
+    EXPECT_EQ(ws_.files.current_data_name, "pyramid.phd");
   }
   EXPECT_EQ(ReadPolyhedron(ws_, "gone.phd", nullptr), "gone.phd: cannot open !");
   EXPECT_EQ(ws_.vector_count(), 5);

@@ -56,7 +56,7 @@ void ThreeVectors(Workspace& ws, Ui& ui) {
   }
   ws.store.BuildVectorList(e, 3);
   ws.store.BuildConnectionList(std::vector<ConnectionNode>{{1, 2, 10}});
-  ProjectVectors(ws);
+  ProjectPicture(ws);
   DrawModeBox(ui, ws);
   UseWorkArea(ui);
   DrawMonoView(ws, ui);

@@ -88,7 +88,7 @@ class PrintPageTest : public ::testing::Test {
   void SetUp() override { Build(); }
 
   void Build() {
-    ws_.print_file_name = "VECTOR.PS";
+    ws_.files.print_file_name = "VECTOR.PS";
     std::vector<VectorEntry> entries(4);
     for (int n = 0; n < 4; ++n) entries[n].colour = n + 1;  // colour = number
     ws_.store.BuildVectorList(entries, 3);
@@ -176,9 +176,9 @@ TEST_F(PrintPageTest, VectorsBehindThePlaneAreDashedOrLeftOut) {
 }
 
 TEST_F(PrintPageTest, MarksFollowTheDisplayFlags) {
-  ws_.radius_table.assign(10, 0);
-  ws_.radius_table[1] = 6;
-  ws_.radius_table[3] = 9;
+  ws_.view.radius_table.assign(10, 0);
+  ws_.view.radius_table[1] = 6;
+  ws_.view.radius_table[3] = 9;
   struct Case { bool numbers, connections, diffraction, pixels; Marks marks; } cases[] = {
       // Small circles only when numbers, connections and diffraction are all off;
       // vector 1 is behind the plane with the rear hidden, so it gets none.
@@ -259,7 +259,7 @@ TEST_F(PrintPageTest, ConnectionsPrintInListOrderAndOnlyWhenShown) {
 
 TEST_F(PrintPageTest, FileNameInTheFootIsEscaped) {
   ws_.store.Clear();
-  ws_.print_file_name = "A(1)\\.PS";
+  ws_.files.print_file_name = "A(1)\\.PS";
   const std::string page = PageText(ws_, "");
   EXPECT_NE(page.find("\r\n(A\\(1\\)\\\\.PS) stringwidth pop sub\r\n"), std::string::npos);
   EXPECT_NE(page.find("\r\n(A\\(1\\)\\\\.PS) show\r\n"), std::string::npos);
@@ -269,8 +269,8 @@ TEST_F(PrintPageTest, FileNameInTheFootIsEscaped) {
 TEST_F(PrintPageTest, GhostscriptReadsThePage) {
   if (std::system("gs --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "gs is not installed";
   ws_.store.connections = {{1, 2, 0}, {2, 3, 0}, {1, 4, 0}};
-  ws_.print_file_name = "A)B(\\.PS";  // unescaped, B would be an undefined name
-  ws_.radius_table.assign(10, 4);
+  ws_.files.print_file_name = "A)B(\\.PS";  // unescaped, B would be an undefined name
+  ws_.view.radius_table.assign(10, 4);
   const std::string path = fs::temp_directory_path() / ("orvanta_gs_" + std::to_string(getpid()) + ".ps");
   for (bool small_circles : {false, true}) {
     SetFlags(true, !small_circles, !small_circles, true);

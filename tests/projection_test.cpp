@@ -33,34 +33,34 @@ TEST(Projection, CrystalRowsAndReciprocalRows) {
   ws.settings.a = 2; ws.settings.b = 3; ws.settings.c = 4; ws.settings.gamma = 120;
   ASSERT_EQ(SetUpLattice(ws), "");
   SetVectors(ws, {{1, 0, 0}, {0, 0, 1}});
-  ProjectVectors(ws);
+  ProjectPicture(ws);
   const VectorNode* v = ws.store.FindVector(1);
-  EXPECT_DOUBLE_EQ(v->x, ws.settings.direct_basis[0][0]);
-  EXPECT_DOUBLE_EQ(v->y, ws.settings.direct_basis[0][1]);
-  EXPECT_DOUBLE_EQ(v->z, ws.settings.direct_basis[0][2]);
+  EXPECT_DOUBLE_EQ(v->x, ws.lattice.direct_basis[0][0]);
+  EXPECT_DOUBLE_EQ(v->y, ws.lattice.direct_basis[0][1]);
+  EXPECT_DOUBLE_EQ(v->z, ws.lattice.direct_basis[0][2]);
   ws.settings.reciprocal = true;
-  ProjectVectors(ws);
-  EXPECT_DOUBLE_EQ(v->y, ws.settings.reciprocal_basis[0][1]);
+  ProjectPicture(ws);
+  EXPECT_DOUBLE_EQ(v->y, ws.lattice.reciprocal_basis[0][1]);
   EXPECT_NEAR(ws.store.FindVector(2)->z, 0.25, 1e-6);
-  EXPECT_FALSE(ws.picture_up_to_date);
+  EXPECT_FALSE(ws.view.picture_up_to_date);
 }
 
 TEST(Projection, NothingToProjectChangesNothing) {
   Workspace ws = Fresh();
-  ws.picture_up_to_date = true;
-  ProjectVectors(ws);
-  EXPECT_TRUE(ws.picture_up_to_date);
+  ws.view.picture_up_to_date = true;
+  ProjectPicture(ws);
+  EXPECT_TRUE(ws.view.picture_up_to_date);
 }
 
 TEST(Projection, RotationIsUndoneByANewProjection) {
   Workspace ws = Fresh();
   ASSERT_EQ(SetUpLattice(ws), "");
   SetVectors(ws, {{1, 2, 3}});
-  ProjectVectors(ws);
+  ProjectPicture(ws);
   VectorNode* v = ws.store.FindVector(1);
   Real x = v->x, y = v->y, z = v->z;
   v->x = -7; v->y = 0.5; v->z = 9;  // what a rotating picture does to them
-  ProjectVectors(ws);
+  ProjectPicture(ws);
   EXPECT_EQ(v->x, x); EXPECT_EQ(v->y, y); EXPECT_EQ(v->z, z);
 }
 
@@ -85,7 +85,7 @@ TEST(Projection, IcosahedralUnitVectorsHaveEqualLengthsInBothSpaces) {
   for (bool internal : {false, true}) {
     ws.settings.internal_space = internal;
     ws.settings.external_space = !internal;
-    ProjectVectors(ws);
+    ProjectPicture(ws);
     for (const VectorNode& v : ws.store.vectors)
       EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 1.0, 1e-6)
           << "vector " << v.number << (internal ? " internal" : " external");
@@ -96,10 +96,10 @@ TEST(Projection, SpacesPickComponentsOfTheSameTransformedVector) {
   Workspace ws = Icosahedral();
   SetVectors(ws, {{1, 2, 0, -1, 3, 1}});
   ws.settings.internal_space = false; ws.settings.external_space = true;
-  ProjectVectors(ws);
+  ProjectPicture(ws);
   VectorNode v = *ws.store.FindVector(1);
   ws.settings.internal_space = true; ws.settings.external_space = false;
-  ProjectVectors(ws);
+  ProjectPicture(ws);
   const VectorNode& w = *ws.store.FindVector(1);
   for (int k = 0; k < 6; ++k) EXPECT_EQ(v.t[k], w.t[k]);
   EXPECT_EQ(v.x, v.t[0]); EXPECT_EQ(v.z, v.t[2]);
@@ -114,10 +114,10 @@ TEST(Projection, FiveDimensionalInternalSpaceIsThePicturePlane) {
   ASSERT_EQ(SetUpLattice(ws), "");
   ASSERT_EQ(ws.settings.dimension, 5);
   SetVectors(ws, {{1, 0, 0, 0, 0}, {0, 0, 0, 0, 1}});
-  ProjectVectors(ws);  // internal space is the default
+  ProjectPicture(ws);  // internal space is the default
   for (const VectorNode& v : ws.store.vectors) EXPECT_EQ(v.x, 0.0);
   ws.settings.internal_space = false; ws.settings.external_space = true;
-  ProjectVectors(ws);
+  ProjectPicture(ws);
   EXPECT_NEAR(ws.store.FindVector(2)->z, 2.5, 1e-9);  // the periodic axis has length c
 }
 
@@ -166,8 +166,8 @@ TEST(StartUp, ComputesTheCrystalBasesBeforeTheMainLoop) {
   EXPECT_EQ(RunProgram(ws, ui), 0);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
-      EXPECT_NEAR(ws.settings.direct_basis[i][j], i == j ? 1.0 : 0.0, 1e-5);
-      EXPECT_NEAR(ws.settings.reciprocal_basis[i][j], i == j ? 1.0 : 0.0, 1e-5);
+      EXPECT_NEAR(ws.lattice.direct_basis[i][j], i == j ? 1.0 : 0.0, 1e-5);
+      EXPECT_NEAR(ws.lattice.reciprocal_basis[i][j], i == j ? 1.0 : 0.0, 1e-5);
     }
   std::filesystem::remove_all(dir);
 }

@@ -39,7 +39,7 @@ void Crowd(Workspace& ws, Ui& ui) {
   ws.store.BuildVectorList(entries, 3);
   ws.store.connections.assign(2500000, ConnectionNode{1, 2, 10});
   ws.settings.show_vector_lines = ws.settings.show_numbers = ws.settings.show_connections = false;
-  ProjectVectors(ws);
+  ProjectPicture(ws);
   DrawModeBox(ui, ws);
   UseWorkArea(ui);
   DrawMonoView(ws, ui);

@@ -37,8 +37,8 @@ TEST(SettingsPanel, CancelKeepsTheSettingsAndOkayRecomputesTheBases) {
   ProgramRun o = Panel("set-okay", {Row(1), "key 2.5{Enter}", Row(12)}, &confirmed);
   ASSERT_EQ(o.exit_code, 0) << o.errors;
   EXPECT_EQ(confirmed.settings.a, 2.5);
-  EXPECT_NEAR(confirmed.settings.direct_basis[0][0], 2.5, 1e-5);
-  EXPECT_NEAR(confirmed.settings.reciprocal_basis[0][0], 0.4, 1e-5);
+  EXPECT_NEAR(confirmed.lattice.direct_basis[0][0], 2.5, 1e-5);
+  EXPECT_NEAR(confirmed.lattice.reciprocal_basis[0][0], 0.4, 1e-5);
 }
 
 TEST(SettingsPanel, TogglesResetAndAnswers) {

@@ -53,7 +53,7 @@ TEST(SymmetryThroughTheScreen, IcosahedralOperatorsMakeOneHundredTwentyEqualVect
   for (bool internal : {false, true}) {
     ws.settings.internal_space = internal;
     ws.settings.external_space = !internal;
-    ProjectVectors(ws);
+    ProjectPicture(ws);
     const VectorNode* first = ws.store.FindVector(1);
     const Real want = std::sqrt(first->x * first->x + first->y * first->y + first->z * first->z);
     for (int n = 1; n <= 120; ++n) {

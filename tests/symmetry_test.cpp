@@ -181,14 +181,14 @@ TEST(SymmetryExecute, EveryVectorActiveConnectionsKept) {
   ws.store.SetActive(1, 2, false);
   const std::vector<ConnectionNode> links = {{1, 2, 5}, {2, 7, 3}};
   ws.store.BuildConnectionList(links);
-  ws.picture_up_to_date = true;
+  ws.view.picture_up_to_date = true;
   ASSERT_EQ(ExecuteSymmetry(ws, 0, 0), "");
   ASSERT_EQ(ws.vector_count(), 2);
   for (const VectorNode& v : ws.store.vectors) EXPECT_TRUE(v.active);
   ASSERT_EQ(ws.connection_count(), 2);
   EXPECT_EQ(ws.store.connections[0].v1, 2);
   EXPECT_EQ(ws.store.connections[1].v2, 2);
-  EXPECT_FALSE(ws.picture_up_to_date);
+  EXPECT_FALSE(ws.view.picture_up_to_date);
 }
 
 TEST(SymmetryExecute, TooManyVectorsChangesNothing) {

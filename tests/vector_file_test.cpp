@@ -67,9 +67,9 @@ class VectorFileTest : public ::testing::Test {
     const Settings& t = ws.settings;
     s << VectorFileText(ws) << t.a << ' ' << t.b << ' ' << t.c << ' ' << t.alpha << ' ' << t.beta << ' '
       << t.gamma << ' ' << t.dimension << t.higher_dimensional << t.internal_space << t.external_space
-      << t.reciprocal << ' ' << t.operator_file << ' ' << t.lattice_matrix << ' ' << t.direct_basis[0][0]
-      << ' ' << t.direct_lattice[0][0] << ' ' << ws.external_index[2] << ws.internal_index[2] << ' '
-      << ws.vector_file_name << ' ' << ws.current_data_name << ' ' << ws.vector_count();
+      << t.reciprocal << ' ' << t.operator_file << ' ' << t.lattice_matrix << ' ' << ws.lattice.direct_basis[0][0]
+      << ' ' << ws.lattice.direct_lattice[0][0] << ' ' << ws.lattice.external_index[2] << ws.lattice.internal_index[2] << ' '
+      << ws.files.vector_file_name << ' ' << ws.files.current_data_name << ' ' << ws.vector_count();
     for (const VectorNode& v : ws.store.vectors) s << ' ' << v.number << ':' << v.c[0] << ':' << v.x << v.active;
     return s.str();
   }
@@ -96,9 +96,9 @@ TEST_F(VectorFileTest, WritesTheWorkedExampleByteForByte) {
   ws_.store.connections = {{2, 3, 4}, {1, 3, 4}};
   EXPECT_EQ(VectorFileText(ws_), kWorkedExample);
 
-  ws_.save_as_name = "example";
+  ws_.files.save_as_name = "example";
   ASSERT_EQ(WriteVectorFile(ws_), "");
-  EXPECT_EQ(ws_.save_as_name, "example.VEC");
+  EXPECT_EQ(ws_.files.save_as_name, "example.VEC");
   EXPECT_EQ(Get("VECTOR/example.VEC"), kWorkedExample);
 }
 
@@ -172,9 +172,9 @@ TEST_F(VectorFileTest, ReadsCrystalFilesInAnyLayout) {
     EXPECT_EQ(s.c, 4.05);
     EXPECT_EQ(s.gamma, 90);
     EXPECT_EQ(s.space_group, 225);
-    EXPECT_NEAR(s.direct_basis[0][0], 4.05, 1e-6);  // the lattice was set up
-    EXPECT_EQ(ws_.vector_file_name, "cubic.vec");
-    EXPECT_EQ(ws_.current_data_name, "cubic.vec");
+    EXPECT_NEAR(ws_.lattice.direct_basis[0][0], 4.05, 1e-6);  // the lattice was set up
+    EXPECT_EQ(ws_.files.vector_file_name, "cubic.vec");
+    EXPECT_EQ(ws_.files.current_data_name, "cubic.vec");
     ASSERT_EQ(ws_.vector_count(), 3);
     const VectorNode* v3 = ws_.store.FindVector(3);
     EXPECT_EQ(v3->c[2], 0.5);
@@ -220,7 +220,7 @@ TEST_F(VectorFileTest, ReadsQuasicrystalFilesAndKeepsWhatTheyDoNotCarry) {
     EXPECT_TRUE(s.reciprocal);
     EXPECT_EQ(s.operator_file, "  my ops.opr");
     EXPECT_EQ(s.lattice_matrix, 13);
-    EXPECT_NE(s.direct_lattice[0][0], 0);
+    EXPECT_NE(ws_.lattice.direct_lattice[0][0], 0);
     ASSERT_EQ(ws_.vector_count(), 1);
     EXPECT_EQ(ws_.store.FindVector(1)->c[4], 0.5);
   }
@@ -243,7 +243,7 @@ TEST_F(VectorFileTest, WrittenFilesReadBackTheSame) {
     for (int i = 0; i < 5; ++i) entries.push_back({{0.25 * i, -1.5, 2, 1e-3, 0.75, -0.5}, i + 1});
     Give(ws_, entries);
     ws_.store.BuildConnectionList(std::vector<ConnectionNode>{{1, 2, 3}, {4, 5, 6}, {5, 1, 7}});
-    ws_.save_as_name = "Round";
+    ws_.files.save_as_name = "Round";
     ASSERT_EQ(WriteVectorFile(ws_), "");
     const std::string first = VectorFileText(ws_);
 
@@ -340,13 +340,13 @@ TEST_F(VectorFileTest, CompletesSaveAsNames) {
 
 TEST_F(VectorFileTest, SavesIntoTheFolderAsItIsSpelt) {
   fs::remove("VECTOR");
-  ws_.save_as_name = "test";
+  ws_.files.save_as_name = "test";
   ASSERT_EQ(WriteVectorFile(ws_), "");  // the folder is created
   EXPECT_TRUE(fs::exists("VECTOR/test.VEC"));
 
   fs::rename("VECTOR", "vector");
   Put("vector/old.vec", "old");
-  ws_.save_as_name = "OLD.VEC";
+  ws_.files.save_as_name = "OLD.VEC";
   ASSERT_EQ(WriteVectorFile(ws_), "");
   EXPECT_EQ(Get("vector/old.vec"), VectorFileText(ws_));  // replaced, case ignored
   EXPECT_EQ(std::distance(fs::directory_iterator("vector"), fs::directory_iterator()), 2);  // no leftovers
@@ -354,11 +354,11 @@ TEST_F(VectorFileTest, SavesIntoTheFolderAsItIsSpelt) {
 
 TEST_F(VectorFileTest, AFailedSaveKeepsTheOldFile) {
   Put("VECTOR/TEST.VEC", "old contents");
-  ws_.save_as_name = "TEST";
+  ws_.files.save_as_name = "TEST";
   fs::create_directory("VECTOR/TEST.VEC.~tmp");  // the side file cannot be written
   EXPECT_EQ(WriteVectorFile(ws_), "Cannot write VECTOR\\TEST.VEC !");
   EXPECT_EQ(Get("VECTOR/TEST.VEC"), "old contents");
-  EXPECT_EQ(ws_.save_as_name, "TEST.VEC");
+  EXPECT_EQ(ws_.files.save_as_name, "TEST.VEC");
 }
 
 // An operator file name holding a header would stand in for it when read
@@ -367,7 +367,7 @@ TEST_F(VectorFileTest, AnOperatorFileNameThatHoldsAHeaderIsRefused) {
   Put("VECTOR/TEST.VEC", "old contents");
   ws_.settings.dimension = 6;
   ws_.settings.operator_file = "[vectors] of mine";
-  ws_.save_as_name = "TEST";
+  ws_.files.save_as_name = "TEST";
   EXPECT_EQ(WriteVectorFile(ws_), "Operator file name [vectors] of mine holds a section header: not saved !");
   EXPECT_EQ(Get("VECTOR/TEST.VEC"), "old contents");
   Workspace read;
@@ -380,7 +380,7 @@ TEST_F(VectorFileTest, AnOperatorFileNameThatHoldsAHeaderIsRefused) {
 
 TEST_F(VectorFileTest, ASaveIntoAReadOnlyFolderIsReported) {
   Put("VECTOR/TEST.VEC", "old contents");
-  ws_.save_as_name = "TEST";
+  ws_.files.save_as_name = "TEST";
   fs::permissions("VECTOR", fs::perms::owner_read | fs::perms::owner_exec);
   const bool writable = access("VECTOR", W_OK) == 0;  // root writes anyway
   if (!writable) {
@@ -407,7 +407,7 @@ TEST_F(VectorFileTest, ImportAddsNewVectorsInTheContrastColour) {
   EXPECT_EQ(ws_.store.FindVector(4)->colour, 15);
   EXPECT_NEAR(ws_.store.FindVector(4)->x, 2, 1e-5);  // projected
   EXPECT_EQ(Connections(ws_), (std::vector<std::array<int, 3>>{{1, 2, 5}, {2, 9, 6}}));
-  EXPECT_FALSE(ws_.picture_up_to_date);
+  EXPECT_FALSE(ws_.view.picture_up_to_date);
 }
 
 TEST_F(VectorFileTest, ImportOfNearDuplicatesChangesNothingButThePicture) {

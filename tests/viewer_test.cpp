@@ -136,7 +136,7 @@ void SplitConnection(Workspace& ws) {
   ws.store.BuildConnectionList(std::vector<ConnectionNode>{{1, 2, 12}, {1, 9, 13}});  // the second names no vector
   ws.settings.show_vector_lines = false;
   ws.settings.show_numbers = false;
-  ProjectVectors(ws);
+  ProjectPicture(ws);
 }
 
 TEST(Viewer, ConnectionAcrossThePlaneIsSolidInFrontAndDashedBehind) {
@@ -196,7 +196,7 @@ void Triangle(Workspace& ws, Ui& ui) {
   }
   ws.store.BuildVectorList(e, 3);
   ws.store.BuildConnectionList(std::vector<ConnectionNode>{{1, 2, 11}, {2, 3, 11}, {3, 1, 11}});
-  ProjectVectors(ws);
+  ProjectPicture(ws);
   DrawModeBox(ui, ws);
   UseWorkArea(ui);
   DrawMonoView(ws, ui);

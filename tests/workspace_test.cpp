@@ -14,9 +14,9 @@ TEST(Workspace, ResetRestoresDefaultsAndKeepsKeptFields) {
   s.a = 4.2; s.alpha = 60; s.zoom = 17; s.rotation_speed = 9; s.stereo = true; s.reciprocal = true;
   s.higher_dimensional = true; s.internal_space = false; s.external_space = true; s.dimension = 6;
   s.transformation_matrix = 7; s.operator_count = 24; s.inversion_centre = true; s.lattice_matrix = 2;
-  s.direct_basis[0][0] = 3.5;
-  ws.origin_x = 7; ws.vector_file_name = "x.vec"; ws.save_as_name = "y.vec";
-  ws.print_file_name = "A.PS"; ws.polyhedra_file_name = "p.phd"; ws.external_index = {3, 2, 1};
+  ws.lattice.direct_basis[0][0] = 3.5;
+  ws.view.origin_x = 7; ws.files.vector_file_name = "x.vec"; ws.files.save_as_name = "y.vec";
+  ws.files.print_file_name = "A.PS"; ws.files.polyhedra_file_name = "p.phd"; ws.lattice.external_index = {3, 2, 1};
   ws.operators.names[5] = "x,y,z"; ws.operators.selected[5] = false;
   ws.store.vectors.push_back(VectorNode{});
   ws.store.connections.push_back(ConnectionNode{});
@@ -26,16 +26,16 @@ TEST(Workspace, ResetRestoresDefaultsAndKeepsKeptFields) {
   EXPECT_EQ(s.a, 1.0); EXPECT_EQ(s.alpha, 90.0); EXPECT_EQ(s.zoom, 5); EXPECT_EQ(s.rotation_speed, 1);
   EXPECT_FALSE(s.stereo); EXPECT_FALSE(s.reciprocal); EXPECT_FALSE(s.higher_dimensional);
   EXPECT_TRUE(s.internal_space); EXPECT_FALSE(s.external_space); EXPECT_EQ(s.dimension, 3);
-  EXPECT_EQ(s.lattice_matrix, 13); EXPECT_EQ(ws.origin_x, 257); EXPECT_EQ(ws.origin_y, 193);
-  EXPECT_EQ(ws.vector_file_name, "new.vec"); EXPECT_EQ(ws.save_as_name, ""); EXPECT_EQ(ws.current_data_name, "new.vec");
+  EXPECT_EQ(s.lattice_matrix, 13); EXPECT_EQ(ws.view.origin_x, 257); EXPECT_EQ(ws.view.origin_y, 193);
+  EXPECT_EQ(ws.files.vector_file_name, "new.vec"); EXPECT_EQ(ws.files.save_as_name, ""); EXPECT_EQ(ws.files.current_data_name, "new.vec");
   EXPECT_EQ(ws.vector_count(), 0); EXPECT_EQ(ws.connection_count(), 0);
   EXPECT_EQ(ws.operators.names[5], ""); EXPECT_TRUE(ws.operators.selected[5]);
   EXPECT_EQ(ws.colour_names[13], "lightmagenta");
   // kept
   EXPECT_EQ(s.paper_colour, 6);
   EXPECT_EQ(s.transformation_matrix, 7); EXPECT_EQ(s.operator_count, 24); EXPECT_TRUE(s.inversion_centre);
-  EXPECT_EQ(s.direct_basis[0][0], 3.5); EXPECT_EQ(ws.print_file_name, "A.PS");
-  EXPECT_EQ(ws.polyhedra_file_name, "p.phd"); EXPECT_EQ(ws.external_index[0], 3);
+  EXPECT_EQ(ws.lattice.direct_basis[0][0], 3.5); EXPECT_EQ(ws.files.print_file_name, "A.PS");
+  EXPECT_EQ(ws.files.polyhedra_file_name, "p.phd"); EXPECT_EQ(ws.lattice.external_index[0], 3);
 }
 
 TEST(ViewCommands, SpeedRescalesRunningIncrements) {
@@ -43,12 +43,12 @@ TEST(ViewCommands, SpeedRescalesRunningIncrements) {
   ResetWorkspace(ws);
   ws.settings.rotation_speed = 3;
   StartRotation(ws, 8, 1);  // about the vertical axis, backwards
-  EXPECT_DOUBLE_EQ(ws.rotation_increment[2], -0.6);
+  EXPECT_DOUBLE_EQ(ws.view.rotation_increment[2], -0.6);
   ASSERT_TRUE(SpeedUp(ws));
   EXPECT_EQ(ws.settings.rotation_speed, 4);
-  EXPECT_DOUBLE_EQ(ws.rotation_increment[2], -0.8);
-  EXPECT_EQ(ws.rotation_increment[0], 0.0);
-  EXPECT_EQ(ws.rotation_increment[1], 0.0);
+  EXPECT_DOUBLE_EQ(ws.view.rotation_increment[2], -0.8);
+  EXPECT_EQ(ws.view.rotation_increment[0], 0.0);
+  EXPECT_EQ(ws.view.rotation_increment[1], 0.0);
   ws.settings.rotation_speed = 1;
   EXPECT_FALSE(SpeedDown(ws));
   EXPECT_EQ(ws.settings.rotation_speed, 1);
@@ -65,7 +65,7 @@ TEST(ViewCommands, RotationNeedsAButtonState) {
     ResetWorkspace(ws);
     StartRotation(ws, c.command, c.buttons);
     EXPECT_TRUE(ws.settings.rotating);
-    for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(ws.rotation_increment[k], k == c.axis ? c.want : 0.0) << c.command;
+    for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(ws.view.rotation_increment[k], k == c.axis ? c.want : 0.0) << c.command;
   }
   Workspace ws;
   ResetWorkspace(ws);
@@ -74,7 +74,7 @@ TEST(ViewCommands, RotationNeedsAButtonState) {
   StartRotation(ws, 9, 2);
   StopRotation(ws);
   EXPECT_FALSE(ws.settings.rotating);
-  EXPECT_EQ(ws.rotation_increment[0], 0.0);
+  EXPECT_EQ(ws.view.rotation_increment[0], 0.0);
 }
 
 TEST(ViewCommands, ZoomBoundsAndPaperCycle) {
@@ -117,9 +117,9 @@ TEST(ViewCommands, OriginAndSpaces) {
   Workspace ws;
   ResetWorkspace(ws);
   MoveOrigin(ws, 19); MoveOrigin(ws, 20); MoveOrigin(ws, 20);
-  EXPECT_EQ(ws.origin_x, 357); EXPECT_EQ(ws.origin_y, 143);
+  EXPECT_EQ(ws.view.origin_x, 357); EXPECT_EQ(ws.view.origin_y, 143);
   MoveOrigin(ws, 21); MoveOrigin(ws, 22);
-  EXPECT_EQ(ws.origin_x, 307); EXPECT_EQ(ws.origin_y, 193);
+  EXPECT_EQ(ws.view.origin_x, 307); EXPECT_EQ(ws.view.origin_y, 193);
   ShowSpace(ws, false);
   EXPECT_TRUE(ws.settings.external_space); EXPECT_FALSE(ws.settings.internal_space);
   ToggleReciprocal(ws);

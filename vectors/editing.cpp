@@ -80,8 +80,8 @@ constexpr char kNotRebuilt[] = "The vectors cannot be rebuilt: a component is no
 // Replaces the vector list with the entries; all vectors come back active.
 void RebuildVectors(Workspace& ws, const std::vector<VectorEntry>& entries) {
   ws.store.BuildVectorList(entries, Dimension(ws));
-  ws.picture_up_to_date = false;
-  ProjectVectors(ws);
+  ws.view.picture_up_to_date = false;
+  ProjectVectors(ws.lattice, ws.settings, ws.store);
 }
 
 bool SamePair(const ConnectionNode& c, int first, int second) {
@@ -156,13 +156,13 @@ std::string AddVector(Workspace& ws, const Components& s) {
 void DeleteVectors(Workspace& ws, int first, int second) {
   if (second == 0) second = first;
   ws.store.SetActive(first, second, false);
-  ws.picture_up_to_date = false;
+  ws.view.picture_up_to_date = false;
 }
 
 void UndeleteVectors(Workspace& ws, int first, int second) {
   if (second == 0) second = first;
   ws.store.SetActive(first, second, true);
-  ws.picture_up_to_date = false;
+  ws.view.picture_up_to_date = false;
 }
 
 std::string ConnectVectors(Workspace& ws, int first, int second, std::string_view colour_text) {
@@ -172,7 +172,7 @@ std::string ConnectVectors(Workspace& ws, int first, int second, std::string_vie
   if (!removes && ws.connection_count() + 1 > ws.connection_limit) return TooManyConnections(ws);
   int colour = ConnectionColour(ws, colour_text);
   RewriteConnectionsWithout(ws, first, second, ConnectionLine(first, second, colour));
-  ws.picture_up_to_date = false;
+  ws.view.picture_up_to_date = false;
   ws.settings.show_connections = true;
   return "";
 }
@@ -180,7 +180,7 @@ std::string ConnectVectors(Workspace& ws, int first, int second, std::string_vie
 void DisconnectVectors(Workspace& ws, int first, int second) {
   if (first == 0 && second == 0) ws.store.ClearConnections();
   else if (first != second && ws.connection_count() > 0) RewriteConnectionsWithout(ws, first, second);
-  ws.picture_up_to_date = false;
+  ws.view.picture_up_to_date = false;
 }
 
 std::string ShiftVectors(Workspace& ws, const Components& s) {
@@ -190,8 +190,8 @@ std::string ShiftVectors(Workspace& ws, const Components& s) {
       if (!std::isfinite(v.c[k] + s[k])) return NotFinite();
   for (VectorNode& v : ws.store.vectors)
     for (int k = 0; k < d; ++k) v.c[k] += s[k];
-  ws.picture_up_to_date = false;
-  ProjectVectors(ws);
+  ws.view.picture_up_to_date = false;
+  ProjectVectors(ws.lattice, ws.settings, ws.store);
   return "";
 }
 
@@ -201,15 +201,15 @@ std::string ScaleVectors(Workspace& ws, Real factor) {
       if (!std::isfinite(c * factor)) return NotFinite();
   for (VectorNode& v : ws.store.vectors)
     for (Real& c : v.c) c *= factor;
-  ProjectVectors(ws);
-  ws.picture_up_to_date = false;
+  ProjectVectors(ws.lattice, ws.settings, ws.store);
+  ws.view.picture_up_to_date = false;
   return "";
 }
 
 std::string LinearCombination(Workspace& ws, int hmax, const Components& u, const Components& v,
                               Progress& progress) {
   if (hmax < 0) {  // nothing to generate: the present vectors stay as they are
-    ws.picture_up_to_date = false;
+    ws.view.picture_up_to_date = false;
     return "";
   }
   if (hmax > ws.vector_limit) return TooManyVectors(ws);
@@ -246,10 +246,10 @@ std::string ChooseComponents(Workspace& ws, const Components& s) {
       return "Component index " + IndexText(t) + " is not within 1 to " + std::to_string(d) + " !";
     index[k] = static_cast<int>(t);
   }
-  ws.external_index = {index[0], index[1], index[2]};
-  ws.internal_index = {index[3], index[4], index[5]};
-  ws.picture_up_to_date = false;
-  ProjectVectors(ws);
+  ws.lattice.external_index = {index[0], index[1], index[2]};
+  ws.lattice.internal_index = {index[3], index[4], index[5]};
+  ws.view.picture_up_to_date = false;
+  ProjectVectors(ws.lattice, ws.settings, ws.store);
   return "";
 }
 

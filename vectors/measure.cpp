@@ -49,7 +49,7 @@ std::string DeleteByLength(Workspace& ws, int n, bool shorter) {
     const Real l = Length(v);
     if (shorter ? l < l0 : l > l0) v.active = false;
   }
-  ws.picture_up_to_date = false;
+  ws.view.picture_up_to_date = false;
   return "";
 }
 
@@ -164,7 +164,7 @@ std::string VertexTiling(Workspace& ws, int first, int second, Real tolerance, s
   for (const ConnectionNode& c : ws.store.connections) lines.push_back({c.v1, c.v2, c.colour & 0xFF});
   for (const VectorPair& pair : pairs) lines.push_back({pair.i, pair.j, colour});
   ws.store.BuildConnectionList(lines);
-  ws.picture_up_to_date = false;
+  ws.view.picture_up_to_date = false;
   ws.settings.show_connections = true;
   return "";
 }

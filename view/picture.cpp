@@ -23,13 +23,13 @@ Real Scale(const Workspace& ws) { return 20.0 * ws.settings.zoom; }
 }  // namespace
 
 CachedPoint& CacheEntry(Workspace& ws, int number) {
-  if (static_cast<size_t>(number) >= ws.screen_cache.size()) ws.screen_cache.resize(number + 1);
-  return ws.screen_cache[number];
+  if (static_cast<size_t>(number) >= ws.view.screen_cache.size()) ws.view.screen_cache.resize(number + 1);
+  return ws.view.screen_cache[number];
 }
 
 void RotateAndMap(Workspace& ws, int eye) {
   for (VectorNode& v : ws.store.vectors) {
-    RotateVector(ws.rotation, v.x, v.y, v.z);
+    RotateVector(ws.view.rotation, v.x, v.y, v.z);
     ScreenPoint p;
     bool behind_eye = false;
     if (eye == 0) p = MonoPoint(ws, v.x, v.y, v.z);
@@ -69,15 +69,15 @@ void RotateVector(const Rotation& r, Real& x, Real& y, Real& z) {
 
 ScreenPoint MonoPoint(const Workspace& ws, Real x, Real y, Real z) {
   const Real k = Scale(ws);
-  return {Store16(int64_t{ws.origin_x} + Nearest(y * k)), Store16(int64_t{ws.origin_y} - Nearest(z * k))};
+  return {Store16(int64_t{ws.view.origin_x} + Nearest(y * k)), Store16(int64_t{ws.view.origin_y} - Nearest(z * k))};
 }
 
 bool StereoPoint(const Workspace& ws, Real x, Real y, Real z, int e, ScreenPoint& p) {
   const Real k = Scale(ws);
   const Real d = kEyeDistance - x * k;
   if (d <= 0) return false;
-  p.x = Store16(int64_t{ws.origin_x} + Nearest((y * k - e) * kEyeDistance / d) + e);
-  p.y = Store16(int64_t{ws.origin_y} - Nearest(z * k * kEyeDistance / d));
+  p.x = Store16(int64_t{ws.view.origin_x} + Nearest((y * k - e) * kEyeDistance / d) + e);
+  p.y = Store16(int64_t{ws.view.origin_y} - Nearest(z * k * kEyeDistance / d));
   return true;
 }
 
@@ -90,12 +90,12 @@ ScreenPoint PlaneCrossing(const Workspace& ws, const Real a[3], const Real b[3])
   Real v = (a[2] + t * (b[2] - a[2])) * k;
   if (std::fabs(u) > 1000) u = u < 0 ? -1000 : 1000;
   if (std::fabs(v) > 1000) v = v < 0 ? -1000 : 1000;
-  return {Store16(int64_t{ws.origin_x} + Nearest(u)), Store16(int64_t{ws.origin_y} - Nearest(v))};
+  return {Store16(int64_t{ws.view.origin_x} + Nearest(u)), Store16(int64_t{ws.view.origin_y} - Nearest(v))};
 }
 
 int ReflectionRadius(const Workspace& ws, int number) {
-  if (number <= 0 || static_cast<size_t>(number) >= ws.radius_table.size()) return 0;
-  return ws.radius_table[number];
+  if (number <= 0 || static_cast<size_t>(number) >= ws.view.radius_table.size()) return 0;
+  return ws.view.radius_table[number];
 }
 
 }  // namespace orv

@@ -15,10 +15,9 @@ void Multiply(const VectorNode& v, const Matrix& m, int n, Real (&t)[6]) {
     for (int j = 0; j < n; ++j) t[i] = t[i] + m[j][i] * v.c[j];
 }
 
-void ProjectCrystal(Workspace& ws) {
-  const Settings& s = ws.settings;
-  const Matrix3 m = s.reciprocal ? s.reciprocal_basis : s.direct_basis;
-  for (VectorNode& v : ws.store.vectors) {
+void ProjectCrystal(const Lattice& lattice, const Settings& s, VectorStore& store) {
+  const Matrix3 m = s.reciprocal ? lattice.reciprocal_basis : lattice.direct_basis;
+  for (VectorNode& v : store.vectors) {
     Multiply(v, m, 3, v.t);
     v.x = v.t[0];
     v.y = v.t[1];
@@ -26,13 +25,12 @@ void ProjectCrystal(Workspace& ws) {
   }
 }
 
-void ProjectQuasicrystal(Workspace& ws) {
-  const Settings& s = ws.settings;
-  const Matrix6 m = s.reciprocal ? s.reciprocal_lattice : s.direct_lattice;
+void ProjectQuasicrystal(const Lattice& lattice, const Settings& s, VectorStore& store) {
+  const Matrix6 m = s.reciprocal ? lattice.reciprocal_lattice : lattice.direct_lattice;
   const int n = s.dimension;
-  const auto& ext = ws.external_index;
-  const auto& in = ws.internal_index;
-  for (VectorNode& v : ws.store.vectors) {
+  const auto& ext = lattice.external_index;
+  const auto& in = lattice.internal_index;
+  for (VectorNode& v : store.vectors) {
     if (n != 5 && n != 6) {  // no projection formula: t is zero, the point stays
       for (Real& t : v.t) t = 0.0;
       continue;
@@ -56,11 +54,15 @@ void ProjectQuasicrystal(Workspace& ws) {
 
 }  // namespace
 
-void ProjectVectors(Workspace& ws) {
+void ProjectVectors(const Lattice& lattice, const Settings& s, VectorStore& store) {
+  if (s.higher_dimensional) ProjectQuasicrystal(lattice, s, store);
+  else ProjectCrystal(lattice, s, store);
+}
+
+void ProjectPicture(Workspace& ws) {
   if (ws.store.vectors.empty()) return;
-  if (ws.settings.higher_dimensional) ProjectQuasicrystal(ws);
-  else ProjectCrystal(ws);
-  ws.picture_up_to_date = false;
+  ProjectVectors(ws.lattice, ws.settings, ws.store);
+  ws.view.picture_up_to_date = false;
 }
 
 }  // namespace orv

@@ -6,7 +6,10 @@ namespace orv {
 
 // Every vector's transformed components t = c · M and its Cartesian point in
 // the space the flags choose (direct or reciprocal, external or internal).
-// Undoes any rotation of the picture. With no vectors nothing changes.
-void ProjectVectors(Workspace& ws);
+// Undoes any rotation of the picture.
+void ProjectVectors(const Lattice& lattice, const Settings& s, VectorStore& store);
+// The same on the Workspace's picture, then marked out of date. With no
+// vectors nothing changes.
+void ProjectPicture(Workspace& ws);
 
 }  // namespace orv
