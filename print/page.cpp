@@ -64,7 +64,7 @@ void PrintVector(PsWriter& ps, const Workspace& ws, const VectorNode& v) {
     ps.PsCircle(p.x, p.y, 1, 0, 0, CircleGray(v.colour), 1, PsPaint::Stroke);
   // Reflections are printed whatever their state, as the diffraction display shows them.
   if (s.diffraction_display && !s.reflection_pixels)
-    ps.PsCircle(p.x, p.y, ReflectionRadius(ws, v.number), 0, 0, 0, 1, PsPaint::Stroke);
+    ps.PsCircle(p.x, p.y, ReflectionRadius(ws.view, v.number), 0, 0, 0, 1, PsPaint::Stroke);
   if (s.diffraction_display && s.reflection_pixels)
     ps.PsCircle(p.x, p.y, 1, 0, 0, 0, 1, PsPaint::Stroke);
 }

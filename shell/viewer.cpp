@@ -34,7 +34,7 @@ void DrawVectorMarks(const Workspace& ws, GraphicsDevice& g, const VectorNode& v
       g.PutPixel(v.screen_x, v.screen_y, reflection_colour);
     } else {
       g.SetColour(reflection_colour);
-      g.Circle(v.screen_x, v.screen_y, ReflectionRadius(ws, v.number));
+      g.Circle(v.screen_x, v.screen_y, ReflectionRadius(ws.view, v.number));
       g.SetColour(colour);
     }
   }
@@ -118,7 +118,7 @@ void DrawStereoView(Workspace& ws, Ui& ui) {
     g.SetColour(colour);
     g.SetLineStyle(LineStyle::Solid, 1);
     for (const VectorNode& v : ws.store.vectors)
-      if (!CacheEntry(ws, v.number).behind_eye) DrawVectorMarks(ws, g, v, colour);
+      if (!CacheEntry(ws.view.screen_cache, v.number).behind_eye) DrawVectorMarks(ws, g, v, colour);
     if (!ws.store.connections.empty()) DrawConnections(ws, g, true);
     e = -e;
     colour = 3;

@@ -99,8 +99,8 @@ TEST(DiffractionPattern, ViewSettingsAndRadiusTable) {
   EXPECT_TRUE(s.reciprocal && s.diffraction_display && s.show_rear && s.reflection_pixels);
   EXPECT_FALSE(s.show_connections || s.show_vector_lines || s.stereo || s.show_numbers || s.higher_dimensional);
   EXPECT_EQ(ws.files.current_data_name, "t.hkl");
-  EXPECT_EQ(ReflectionRadius(ws, 1), 6);
-  EXPECT_EQ(ReflectionRadius(ws, 2), 2);
+  EXPECT_EQ(ReflectionRadius(ws.view, 1), 6);
+  EXPECT_EQ(ReflectionRadius(ws.view, 2), 2);
   // (1 1 1) in the reciprocal basis of a cube of 4.05 Å.
   EXPECT_NEAR(ws.store.FindVector(1)->x, 1 / 4.05, 1e-6);  // the degree factor has 7 digits
 }

@@ -189,8 +189,8 @@ TEST_F(PrintPageTest, MarksFollowTheDisplayFlags) {
       {false, true, false, false, nullptr},
       // Reflections are printed for every vector, seen or not.
       {false, false, true, false, [this](PsWriter& p) {
-         p.PsCircle(400, 336, ReflectionRadius(ws_, 3), 0, 0, 0, 1, PsPaint::Stroke);
-         p.PsCircle(100, 193, ReflectionRadius(ws_, 1), 0, 0, 0, 1, PsPaint::Stroke);
+         p.PsCircle(400, 336, ReflectionRadius(ws_.view, 3), 0, 0, 0, 1, PsPaint::Stroke);
+         p.PsCircle(100, 193, ReflectionRadius(ws_.view, 1), 0, 0, 0, 1, PsPaint::Stroke);
        }},
       {false, false, true, true, [](PsWriter& p) {
          p.PsCircle(400, 336, 1, 0, 0, 0, 1, PsPaint::Stroke);

@@ -22,9 +22,9 @@ Real Scale(const Workspace& ws) { return 20.0 * ws.settings.zoom; }
 
 }  // namespace
 
-CachedPoint& CacheEntry(Workspace& ws, int number) {
-  if (static_cast<size_t>(number) >= ws.view.screen_cache.size()) ws.view.screen_cache.resize(number + 1);
-  return ws.view.screen_cache[number];
+CachedPoint& CacheEntry(ScreenCache& cache, int number) {
+  if (static_cast<size_t>(number) >= cache.size()) cache.resize(number + 1);
+  return cache[number];
 }
 
 void RotateAndMap(Workspace& ws, int eye) {
@@ -36,7 +36,7 @@ void RotateAndMap(Workspace& ws, int eye) {
     else behind_eye = !StereoPoint(ws, v.x, v.y, v.z, eye, p);
     v.screen_x = p.x;
     v.screen_y = p.y;
-    CachedPoint& c = CacheEntry(ws, v.number);
+    CachedPoint& c = CacheEntry(ws.view.screen_cache, v.number);
     c = CachedPoint{p.x, p.y, v.x, v.y, v.z, behind_eye};
   }
 }
@@ -93,9 +93,9 @@ ScreenPoint PlaneCrossing(const Workspace& ws, const Real a[3], const Real b[3])
   return {Store16(int64_t{ws.view.origin_x} + Nearest(u)), Store16(int64_t{ws.view.origin_y} - Nearest(v))};
 }
 
-int ReflectionRadius(const Workspace& ws, int number) {
-  if (number <= 0 || static_cast<size_t>(number) >= ws.view.radius_table.size()) return 0;
-  return ws.view.radius_table[number];
+int ReflectionRadius(const ViewState& view, int number) {
+  if (number <= 0 || static_cast<size_t>(number) >= view.radius_table.size()) return 0;
+  return view.radius_table[number];
 }
 
 }  // namespace orv

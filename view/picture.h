@@ -35,9 +35,9 @@ ScreenPoint PlaneCrossing(const Workspace& ws, const Real a[3], const Real b[3])
 // offset), into its node and the screen cache.
 void RotateAndMap(Workspace& ws, int eye);
 // The cache entry of a vector number, grown to hold it.
-CachedPoint& CacheEntry(Workspace& ws, int number);
+CachedPoint& CacheEntry(ScreenCache& cache, int number);
 
 // The radius of reflection `number` in the diffraction display (0 when none is known).
-int ReflectionRadius(const Workspace& ws, int number);
+int ReflectionRadius(const ViewState& view, int number);
 
 }  // namespace orv
