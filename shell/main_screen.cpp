@@ -120,7 +120,7 @@ void DrawModeBox(Ui& ui, const Workspace& ws) {
 void DrawDrawingArea(Ui& ui, const Workspace& ws) {
   HiddenCursor hide(ui);
   FramedStrip(ui, 65, 28, 522, 395, 3);
-  FillColour(ui, 69, 32, 583, 419, ws.settings.paper_colour);
+  FillColour(ui, kDrawingLeft, kDrawingTop, kDrawingRight, kDrawingBottom, ws.settings.paper_colour);
 }
 
 }  // namespace orv

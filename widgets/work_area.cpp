@@ -38,12 +38,14 @@ std::string AskInLine(Ui& ui, std::string_view prompt, std::string_view default_
   return LineEntry(ui, default_text, max_length, x, 8, 10, 8);
 }
 
-void UseDrawingArea(Ui& ui) { ui.g.SetViewport(69, 32 + kWorkAreaTop, 583, 419 + kWorkAreaTop, true); }
+void UseDrawingArea(Ui& ui) {
+  ui.g.SetViewport(kDrawingLeft, kDrawingTop + kWorkAreaTop, kDrawingRight, kDrawingBottom + kWorkAreaTop, true);
+}
 
 static void FillDrawingArea(Ui& ui, int colour) {
   HiddenCursor hide(ui);
   UseWorkArea(ui);
-  FillColour(ui, 69, 32, 583, 419, colour);
+  FillColour(ui, kDrawingLeft, kDrawingTop, kDrawingRight, kDrawingBottom, colour);
   UseDrawingArea(ui);
 }
 

@@ -12,6 +12,8 @@
 namespace orv {
 
 constexpr int kWorkAreaTop = 25;  // screen row of work-area row 0
+// The drawing area inside its frame.
+constexpr int kDrawingLeft = 69, kDrawingTop = 32, kDrawingRight = 583, kDrawingBottom = 419;
 
 void UseWorkArea(Ui& ui);                  // viewport := the work area, clipping on
 void DrawTopBar(Ui& ui);                   // title and the empty prompt and message boxes
