@@ -8,8 +8,8 @@
 namespace orv {
 
 enum class Command : int {
-  None = 0,       // no zone: nothing
-  TitleStrip = 222,  // the strip above the work area: nothing
+  None = 0,                     // no zone: nothing
+  TitleStrip = 222,             // the strip above the work area: nothing
 
   // The main screen.
   Quit = 1,

@@ -73,7 +73,7 @@ DiffractionFilters DiffractionDialog(Ui& ui, DiffractionFilters filters, Real fm
   ConfineMouse(ui, 100, 540, 125, 195);
   Real& hmax = filters.hmax;
   Real& fmin = filters.fmin;
-  std::string label = "Circles";
+  std::string label = filters.pixels ? "Pixel" : "Circles";
   DrawDiffractionDialog(ui, label, hmax, fmin, fmax);
   SayDialog(ui, label, hmax, fmin, fmax);
   InputEvent e;
