@@ -1,15 +1,11 @@
 #include "shell/diffraction_dialog.h"
 
-#include "diffraction/pattern.h"
-#include "files/work_lines.h"
 #include "model/numbers.h"
-#include "platform/paths.h"
-#include "shell/file_chooser.h"
-#include "shell/hit_test.h"
-#include "shell/main_screen.h"
+#include "shell/click_zones.h"
 #include "widgets/draw.h"
 #include "widgets/input.h"
 #include "widgets/popup.h"
+#include "widgets/work_area.h"
 
 namespace orv {
 
@@ -72,58 +68,37 @@ void SayDialog(Ui& ui, const std::string& label, Real hmax, Real fmin, Real fmax
 
 }  // namespace
 
-bool DiffractionDialog(Ui& ui, Real& hmax, Real& fmin, Real fmax) {
+DiffractionFilters DiffractionDialog(Ui& ui, DiffractionFilters filters, Real fmax) {
+  OpenDialogPanel(ui);
   ConfineMouse(ui, 100, 540, 125, 195);
-  bool pixels = false;
-  std::string label = "Circles";
+  Real& hmax = filters.hmax;
+  Real& fmin = filters.fmin;
+  std::string label = filters.pixels ? "Pixel" : "Circles";
   DrawDiffractionDialog(ui, label, hmax, fmin, fmax);
   SayDialog(ui, label, hmax, fmin, fmax);
   InputEvent e;
-  int code = 0;
+  Command command = Command::None;
   do {
     e = WaitClick(ui);
-    code = HitTest(kDiffractionScreen, e.x, e.y);
-    switch (code) {
-      case 1: hmax = AskReal(ui, "maximum index order: ", hmax); break;
-      case 2: fmin = AskReal(ui, "structure factor minimum: ", fmin); break;
-      case 3:
-        pixels = !pixels;
-        label = pixels ? "Pixel" : "Circles";
+    command = ClickZone(kDiffractionScreen, e.x, e.y);
+    switch (command) {
+      case Command::DiffractionHmax: hmax = AskReal(ui, "maximum index order: ", hmax); break;
+      case Command::DiffractionFmin: fmin = AskReal(ui, "structure factor minimum: ", fmin); break;
+      case Command::DiffractionMarks:
+        filters.pixels = !filters.pixels;
+        label = filters.pixels ? "Pixel" : "Circles";
         Pause(ui);
         Beep(ui);
         break;
-      case 4: Beep(ui); break;
+      case Command::DiffractionOkay: Beep(ui); break;
       default: break;
     }
     DrawDiffractionDialog(ui, label, hmax, fmin, fmax);
-    if (code >= 1 && code <= 3) SayDialog(ui, label, hmax, fmin, fmax);
-  } while (e.buttons != 2 && code != 4);
-  return pixels;
-}
-
-void LoadDiffractionPattern(Workspace& ws, Ui& ui) {
-  std::string name = ws.files.diffraction_file_name;
-  if (!ChooseFile(ui, "DIFF\\*.hkl", name)) return;
-  DrawTopBar(ui);
-  std::optional<std::string> text = ReadWholeFile(HostPath("DIFF\\" + name));
-  DiffractionPattern pattern;
-  std::string error = text ? ReadDiffractionPattern(*text, name, pattern, ws.vector_limit) : name + ": cannot open !";
-  if (!error.empty()) {
-    MessageBox(ui, error);
-    return;
-  }
-  Real hmax = pattern.hmax, fmin = pattern.fmin;
-  OpenDialogPanel(ui);
-  const bool pixels = DiffractionDialog(ui, hmax, fmin, pattern.fmax);
+    if (command >= Command::DiffractionHmax && command <= Command::DiffractionMarks)
+      SayDialog(ui, label, hmax, fmin, fmax);
+  } while (e.buttons != 2 && command != Command::DiffractionOkay);
   CloseDialogPanel(ui);
-  error = ShowDiffractionPattern(ws, pattern, name, hmax, fmin, pixels);
-  if (!error.empty()) {
-    MessageBox(ui, error);
-    return;
-  }
-  DrawPaperBox(ui, ws);
-  DrawModeBox(ui, ws);
-  Beep(ui);
+  return filters;
 }
 
 }  // namespace orv

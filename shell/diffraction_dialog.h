@@ -1,21 +1,21 @@
-// "3D Diffraction": the file choice, the dialog between the two passes over
-// a pattern and the picture of the reflections that pass its filters.
+// The diffraction dialog between the two passes over a pattern: the filters
+// of the reflections to show and their marks.
 #pragma once
 #include <string>
 
-#include "model/workspace.h"
+#include "model/types.h"
 #include "widgets/ui.h"
 
 namespace orv {
 
-// Chooses DIFF\*.hkl, reads it, asks hmax, Fmin and the marks, and shows the
-// reflections. A cancelled choice or a file that cannot be read is reported
-// (when it is an error) and leaves the picture from before the command.
-void LoadDiffractionPattern(Workspace& ws, Ui& ui);
+struct DiffractionFilters {
+  Real hmax = 0, fmin = 0;
+  bool pixels = false;  // the marks: pixels, or circles that follow the intensity
+};
 
-// The dialog over the work area: changes hmax and fmin; returns the marks
-// chosen (true: pixels, false: circles). The caller has drawn the panel.
-bool DiffractionDialog(Ui& ui, Real& hmax, Real& fmin, Real fmax);
+// The dialog in its panel over the work area, which it leaves as it found it:
+// starts from the given filters and returns those chosen on "Okay" or a right click.
+DiffractionFilters DiffractionDialog(Ui& ui, DiffractionFilters filters, Real fmax);
 
 // The buttons, values and information line; label is "Circles" or "Pixel".
 void DrawDiffractionDialog(Ui& ui, const std::string& label, Real hmax, Real fmin, Real fmax);

@@ -9,6 +9,7 @@
 #include "widgets/input.h"
 #include "widgets/popup.h"
 #include "widgets/progress_note.h"
+#include "widgets/work_area.h"
 
 namespace orv {
 
@@ -112,40 +113,47 @@ void ChooseComponentsCommand(Workspace& ws, Ui& ui) {
 
 }  // namespace
 
-bool CarryOutEditCommand(Workspace& ws, Ui& ui, int code) {
-  switch (code) {
-    case 305: AddVectorCommand(ws, ui); break;
-    case 306: case 307: {
+bool CarryOutEditCommand(Workspace& ws, Ui& ui, Command command) {
+  switch (command) {
+    case Command::AddVector: AddVectorCommand(ws, ui); break;
+    case Command::DeleteVector:
+    case Command::UndeleteVector: {
       NumberPair p = AskPair(ws, ui, "#1 (to #2): ");
       DrawTopBar(ui);
-      if (code == 306) DeleteVectors(ws, p.first, p.second);
+      if (command == Command::DeleteVector) DeleteVectors(ws, p.first, p.second);
       else UndeleteVectors(ws, p.first, p.second);
       break;
     }
-    case 308: ConnectCommand(ws, ui); break;
-    case 309: DisconnectCommand(ws, ui); break;
-    case 310: ShiftCommand(ws, ui); break;
-    case 311: case 312: {
-      int n = IntOfText(Ask(ui, code == 311 ? "indices of Vector # " : "length of Vector # "));
-      if (n > 0) Show(ui, code == 311 ? ShowIndices(ws, n) : ShowLength(ws, n));
+    case Command::ConnectVectors: ConnectCommand(ws, ui); break;
+    case Command::DisconnectVectors: DisconnectCommand(ws, ui); break;
+    case Command::ShiftByVector: ShiftCommand(ws, ui); break;
+    case Command::IndicesOfVector:
+    case Command::LengthOfVector: {
+      const bool indices = command == Command::IndicesOfVector;
+      int n = IntOfText(Ask(ui, indices ? "indices of Vector # " : "length of Vector # "));
+      if (n > 0) Show(ui, indices ? ShowIndices(ws, n) : ShowLength(ws, n));
       break;
     }
-    case 313: case 314: {
+    case Command::AngleOfVectors:
+    case Command::DistanceOfVectors: {
       NumberPair p = AskPair(ws, ui, "#1 #2:  ");
-      Show(ui, code == 313 ? ShowAngle(ws, p.first, p.second) : ShowDistance(ws, p.first, p.second));
+      Show(ui, command == Command::AngleOfVectors ? ShowAngle(ws, p.first, p.second)
+                                                  : ShowDistance(ws, p.first, p.second));
       break;
     }
-    case 315: ShortestCommand(ws, ui); break;
-    case 316: VertexTilingCommand(ws, ui); break;
-    case 317: case 318: {
+    case Command::ShortestConnection: ShortestCommand(ws, ui); break;
+    case Command::VertexTiling: VertexTilingCommand(ws, ui); break;
+    case Command::DeleteShorterThan:
+    case Command::DeleteLongerThan: {
       NumberPair p = AskPair(ws, ui, "vector #: ");
-      std::string refusal = code == 317 ? DeleteShorter(ws, p.first) : DeleteLonger(ws, p.first);
+      std::string refusal =
+          command == Command::DeleteShorterThan ? DeleteShorter(ws, p.first) : DeleteLonger(ws, p.first);
       if (!refusal.empty()) MessageBox(ui, refusal);
       break;
     }
-    case 323: LinearCombinationCommand(ws, ui); break;
-    case 324: ChooseComponentsCommand(ws, ui); break;
-    case 326: {
+    case Command::LinearCombination: LinearCombinationCommand(ws, ui); break;
+    case Command::ChooseComponents: ChooseComponentsCommand(ws, ui); break;
+    case Command::ScaleVectors: {
       Real factor = RealOfText(Ask(ui, "scale factor: "));
       DrawTopBar(ui);
       std::string refusal = ScaleVectors(ws, factor);

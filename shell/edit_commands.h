@@ -1,11 +1,13 @@
-// The editing and measuring commands of the main menu (codes 305–318, 323, 324, 326).
+// The editing and measuring commands of the main menu ("Add Vector" to
+// "Delete Longer than", "Linear Combination", "Choose Components", "Scale Vector").
 #pragma once
 #include "model/workspace.h"
+#include "shell/commands.h"
 #include "widgets/ui.h"
 
 namespace orv {
 
-// Carries out one of these commands; false for any other code.
-bool CarryOutEditCommand(Workspace& ws, Ui& ui, int code);
+// Carries out one of these commands; false for any other.
+bool CarryOutEditCommand(Workspace& ws, Ui& ui, Command command);
 
 }  // namespace orv

@@ -5,9 +5,9 @@
 
 #include "model/numbers.h"
 #include "platform/paths.h"
-#include "shell/main_screen.h"
 #include "widgets/draw.h"
 #include "widgets/input.h"
+#include "widgets/work_area.h"
 
 namespace orv {
 namespace {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "model/numbers.h"
-#include "shell/hit_test.h"
+#include "shell/click_zones.h"
 #include "shell/main_screen.h"
 #include "shell/menu_commands.h"
 #include "shell/menus.h"
@@ -15,6 +15,7 @@
 #include "widgets/draw.h"
 #include "widgets/input.h"
 #include "widgets/popup.h"
+#include "widgets/work_area.h"
 
 namespace orv {
 
@@ -46,7 +47,7 @@ static void ChooseColour(Workspace& ws, Ui& ui, int colour) {
 // A main-menu command that runs out of memory is given up with a message:
 // the cores build their new lists aside and replace the old ones only at the
 // end, so the picture stays as it was. A note left open is closed first.
-static void CarryOutMenuCommandSafely(Workspace& ws, Ui& ui, int command) {
+static void CarryOutMenuCommandSafely(Workspace& ws, Ui& ui, Command command) {
   try {
     CarryOutMenuCommand(ws, ui, command);
     return;
@@ -60,33 +61,53 @@ static void CarryOutMenuCommandSafely(Workspace& ws, Ui& ui, int command) {
   ws.view.picture_up_to_date = false;
 }
 
-void CarryOutCommand(Workspace& ws, Ui& ui, int command, int buttons) {
+static void ToggleViewCommand(Workspace& ws, Ui& ui, ViewFlag flag) {
+  ToggleView(ws, flag);
+  NoteChange(ws, ui);
+}
+
+static void MoveOriginCommand(Workspace& ws, Ui& ui, OriginStep step) {
+  MoveOrigin(ws, step);
+  NoteChange(ws, ui);
+}
+
+void CarryOutCommand(Workspace& ws, Ui& ui, Command command, int buttons) {
   switch (command) {
-    case 2: PrintMenu(ws, ui); break;
-    case 3: SettingsPanel(ws, ui); break;
-    case 5: if (!SpeedDown(ws)) Beep(ui); break;
-    case 6: if (!SpeedUp(ws)) Beep(ui); break;
-    case 7: case 8: case 9: StartRotation(ws, command, buttons); break;
-    case 10:
+    case Command::Print: PrintMenu(ws, ui); break;
+    case Command::Settings: SettingsPanel(ws, ui); break;
+    case Command::SpeedDown: if (!SpeedDown(ws)) Beep(ui); break;
+    case Command::SpeedUp: if (!SpeedUp(ws)) Beep(ui); break;
+    case Command::RotateAboutHorizontal: StartRotation(ws, RotationAxis::Horizontal, buttons); break;
+    case Command::RotateAboutVertical: StartRotation(ws, RotationAxis::Vertical, buttons); break;
+    case Command::RotateInScreenPlane: StartRotation(ws, RotationAxis::ScreenPlane, buttons); break;
+    case Command::StopRotation:
       StopRotation(ws);
       NoteChange(ws, ui);
       FreeMouse(ui);
       break;
-    case 11: if (!ZoomIn(ws)) Beep(ui); NoteChange(ws, ui); break;
-    case 12: if (!ZoomOut(ws)) Beep(ui); NoteChange(ws, ui); break;
-    case 13:
+    case Command::ZoomIn: if (!ZoomIn(ws)) Beep(ui); NoteChange(ws, ui); break;
+    case Command::ZoomOut: if (!ZoomOut(ws)) Beep(ui); NoteChange(ws, ui); break;
+    case Command::NextPaperColour:
       NextPaperColour(ws);
       DrawPaperBox(ui, ws);
       DrawDrawingArea(ui, ws);
       Pause(ui);
       ws.view.picture_up_to_date = false;
       break;
-    case 14: case 15: case 16: case 17: case 18: ToggleView(ws, command); NoteChange(ws, ui); break;
-    case 19: case 20: case 21: case 22: MoveOrigin(ws, command); NoteChange(ws, ui); break;
-    case 23: case 24: ToggleReciprocal(ws); SwitchSpace(ws, ui); break;
-    case 25: ShowSpace(ws, true); SwitchSpace(ws, ui); break;
-    case 26: ShowSpace(ws, false); SwitchSpace(ws, ui); break;
-    case 27:
+    case Command::ToggleStereo: ToggleViewCommand(ws, ui, ViewFlag::Stereo); break;
+    case Command::ToggleVectorLines: ToggleViewCommand(ws, ui, ViewFlag::VectorLines); break;
+    case Command::ToggleNumbers: ToggleViewCommand(ws, ui, ViewFlag::Numbers); break;
+    case Command::ToggleConnections: ToggleViewCommand(ws, ui, ViewFlag::Connections); break;
+    case Command::ToggleRear: ToggleViewCommand(ws, ui, ViewFlag::Rear); break;
+    case Command::OriginUp: MoveOriginCommand(ws, ui, OriginStep::Up); break;
+    case Command::OriginRight: MoveOriginCommand(ws, ui, OriginStep::Right); break;
+    case Command::OriginDown: MoveOriginCommand(ws, ui, OriginStep::Down); break;
+    case Command::OriginLeft: MoveOriginCommand(ws, ui, OriginStep::Left); break;
+    case Command::DirectRow:
+    case Command::ReciprocalRow: ToggleReciprocal(ws); SwitchSpace(ws, ui); break;
+    case Command::InternalSpace: ShowSpace(ws, true); SwitchSpace(ws, ui); break;
+    case Command::ExternalSpace: ShowSpace(ws, false); SwitchSpace(ws, ui); break;
+    case Command::New:
       ResetWorkspace(ws);
       DrawPaperBox(ui, ws);
       DrawModeBox(ui, ws);
@@ -94,30 +115,33 @@ void CarryOutCommand(Workspace& ws, Ui& ui, int command, int buttons) {
       Beep(ui);
       break;
     default:
-      if (command >= 100 && command <= 115) ChooseColour(ws, ui, command - 100);
-      else if (command >= 301 && command <= 333) CarryOutMenuCommandSafely(ws, ui, command);
+      if (command >= Command::FirstColour && command <= Command::LastColour)
+        ChooseColour(ws, ui, Code(command) - Code(Command::FirstColour));
+      else if (command >= Command::OpenFile && command <= Command::MenuCancel)
+        CarryOutMenuCommandSafely(ws, ui, command);
       break;
   }
 }
 
 void RunMainLoop(Workspace& ws, Ui& ui) {
-  int command, key;
+  Command command;
+  int key;
   do {
     InputEvent e = WaitCommand(ui);
     key = e.key;
     UseWorkArea(ui);
-    command = HitTest(kMainScreen, e.x, e.y);
-    if (e.buttons == 2 && e.x > 65) command = 4;
+    command = ClickZone(kMainScreen, e.x, e.y);
+    if (e.buttons == 2 && e.x > 65) command = Command::MainMenu;
     if (ApplyKeyTable(key, command, e.buttons)) {
       ws.settings.reflection_pixels = !ws.settings.reflection_pixels;
       ws.view.picture_up_to_date = false;
     }
-    if (command == 4) command = MainMenu(ui);
+    if (command == Command::MainMenu) command = MainMenu(ui);
     CarryOutCommand(ws, ui, command, e.buttons);
     // "Quit" ends here: drawing the picture once more (and its pause) would
     // outlast a short click and make the program wait for another input.
-    if (command != 1) RunViewLoop(ws, ui);
-  } while (key != 27 && command != 1);
+    if (command != Command::Quit) RunViewLoop(ws, ui);
+  } while (key != 27 && command != Command::Quit);
   UseWorkArea(ui);
   FillDark(ui, 0, 1, 639, 452);
 }

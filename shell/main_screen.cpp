@@ -2,13 +2,11 @@
 
 #include "model/numbers.h"
 #include "widgets/draw.h"
-#include "widgets/entry.h"
+#include "widgets/work_area.h"
 
 namespace orv {
 
 static const char kCredit[] = "(c) Orvanta";  // 11 characters
-
-void UseWorkArea(Ui& ui) { ui.g.SetViewport(0, kWorkAreaTop, kMaxX, kMaxY, true); }
 
 void DrawStarfield(Ui& ui) {
   HiddenCursor hide(ui);
@@ -42,37 +40,6 @@ void DrawTitleBar(Ui& ui) {
     UseWorkArea(ui);
   }
   ui.machine.MouseShow();
-}
-
-void DrawTopBar(Ui& ui) {
-  HiddenCursor hide(ui);
-  FillDark(ui, 5, 3, 635, 22);
-  InnerBevel(ui, 234, 3, 173, 17, 7, 0);
-  CentredShadowText(ui, 0, 639, 8, 7, "Orvanta");
-  SunkenOutline(ui, 5, 5, 219, 13, 1);
-  SunkenOutline(ui, 417, 5, 218, 13, 1);
-}
-
-void ShowPrompt(Ui& ui, std::string_view text) {
-  HiddenCursor hide(ui);
-  FillDark(ui, 5, 5, 224, 18);
-  SunkenOutline(ui, 5, 5, 219, 13, 1);
-  ShadowText(ui, 10, 8, 13, text);
-  ui.machine.Say("prompt", text);
-}
-
-void ShowMessage(Ui& ui, std::string_view text) {
-  HiddenCursor hide(ui);
-  FillDark(ui, 417, 5, 635, 18);
-  SunkenOutline(ui, 417, 5, 218, 13, 1);
-  CentredShadowText(ui, 417, 635, 8, 10, text);
-  ui.machine.Say("message", text);
-}
-
-std::string AskInLine(Ui& ui, std::string_view prompt, std::string_view default_text, int max_length) {
-  ShowPrompt(ui, prompt);
-  int x = 8 * static_cast<int>(prompt.size()) + 10;
-  return LineEntry(ui, default_text, max_length, x, 8, 10, 8);
 }
 
 void DrawPaperBox(Ui& ui, const Workspace& ws) {
@@ -153,17 +120,7 @@ void DrawModeBox(Ui& ui, const Workspace& ws) {
 void DrawDrawingArea(Ui& ui, const Workspace& ws) {
   HiddenCursor hide(ui);
   FramedStrip(ui, 65, 28, 522, 395, 3);
-  FillColour(ui, 69, 32, 583, 419, ws.settings.paper_colour);
+  FillColour(ui, kDrawingLeft, kDrawingTop, kDrawingRight, kDrawingBottom, ws.settings.paper_colour);
 }
-
-static void FillDrawingArea(Ui& ui, int colour) {
-  HiddenCursor hide(ui);
-  UseWorkArea(ui);
-  FillColour(ui, 69, 32, 583, 419, colour);
-  ui.g.SetViewport(69, 32 + kWorkAreaTop, 583, 419 + kWorkAreaTop, true);
-}
-
-void ClearDrawingArea(Ui& ui, const Workspace& ws) { FillDrawingArea(ui, ws.settings.paper_colour); }
-void BlankDrawingArea(Ui& ui) { FillDrawingArea(ui, 0); }
 
 }  // namespace orv

@@ -5,6 +5,7 @@
 
 #include "shell/main_screen.h"
 #include "widgets/draw.h"
+#include "widgets/work_area.h"
 
 namespace orv {
 

@@ -1,8 +1,11 @@
 #include "shell/menu_commands.h"
 
+#include "diffraction/pattern.h"
 #include "files/polyhedra.h"
 #include "files/vector_file.h"
+#include "files/work_lines.h"
 #include "lattice/transform.h"
+#include "platform/paths.h"
 #include "shell/diffraction_dialog.h"
 #include "shell/edit_commands.h"
 #include "shell/file_chooser.h"
@@ -15,6 +18,7 @@
 #include "widgets/input.h"
 #include "widgets/popup.h"
 #include "widgets/progress_note.h"
+#include "widgets/work_area.h"
 
 namespace orv {
 
@@ -102,6 +106,31 @@ void ShowTitle(Ui& ui, const std::string& title) {
   ui.machine.Say("title", title);
 }
 
+// "3D Diffraction": chooses DIFF\*.hkl, reads it, asks hmax, Fmin and the
+// marks, and shows the reflections. A cancelled choice or a file that cannot
+// be read is reported (when it is an error) and leaves the picture as it was.
+void DiffractionCommand(Workspace& ws, Ui& ui) {
+  std::string name = ws.files.diffraction_file_name;
+  if (!ChooseFile(ui, "DIFF\\*.hkl", name)) return;
+  DrawTopBar(ui);
+  std::optional<std::string> text = ReadWholeFile(HostPath("DIFF\\" + name));
+  DiffractionPattern pattern;
+  std::string error = text ? ReadDiffractionPattern(*text, name, pattern, ws.vector_limit) : name + ": cannot open !";
+  if (!error.empty()) {
+    MessageBox(ui, error);
+    return;
+  }
+  const DiffractionFilters filters = DiffractionDialog(ui, {pattern.hmax, pattern.fmin, false}, pattern.fmax);
+  error = ShowDiffractionPattern(ws, pattern, name, filters.hmax, filters.fmin, filters.pixels);
+  if (!error.empty()) {
+    MessageBox(ui, error);
+    return;
+  }
+  DrawPaperBox(ui, ws);
+  DrawModeBox(ui, ws);
+  Beep(ui);
+}
+
 void ShowPolyhedra(Workspace& ws, Ui& ui) {
   if (!ChooseFile(ui, "POLY\\*.phd", ws.files.polyhedra_file_name)) return;
   std::string title;
@@ -117,20 +146,20 @@ void ShowPolyhedra(Workspace& ws, Ui& ui) {
 
 }  // namespace
 
-// Each item reaches the operation of its own folder. "Cancel" (333, also
-// a click beside the menu) and a code no item has do nothing.
-void CarryOutMenuCommand(Workspace& ws, Ui& ui, int code) {
-  switch (code) {
-    case 301: OpenFile(ws, ui); break;
-    case 302: ws.files.save_as_name = ws.files.vector_file_name; SaveFile(ws, ui); break;
-    case 303: SaveAs(ws, ui); break;
-    case 304: ImportFile(ws, ui); break;
-    case 319: SymmetryOperation(ws, ui); break;
-    case 320: EditOperators(ws, ui); break;
-    case 321: Report(ui, TransformVectors(ws)); break;
-    case 322: LoadDiffractionPattern(ws, ui); break;
-    case 325: ShowPolyhedra(ws, ui); break;
-    default: CarryOutEditCommand(ws, ui, code); break;
+// Each item reaches the operation of its own folder. "Cancel" (also a click
+// beside the menu) and a number no item has do nothing.
+void CarryOutMenuCommand(Workspace& ws, Ui& ui, Command command) {
+  switch (command) {
+    case Command::OpenFile: OpenFile(ws, ui); break;
+    case Command::SaveFile: ws.files.save_as_name = ws.files.vector_file_name; SaveFile(ws, ui); break;
+    case Command::SaveAs: SaveAs(ws, ui); break;
+    case Command::ImportFile: ImportFile(ws, ui); break;
+    case Command::SymmetryOperation: SymmetryOperation(ws, ui); break;
+    case Command::EditOperators: EditOperators(ws, ui); break;
+    case Command::Transformation: Report(ui, TransformVectors(ws)); break;
+    case Command::Diffraction: DiffractionCommand(ws, ui); break;
+    case Command::ShowPolyhedra: ShowPolyhedra(ws, ui); break;
+    default: CarryOutEditCommand(ws, ui, command); break;
   }
 }
 

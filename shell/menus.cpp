@@ -3,7 +3,7 @@
 #include "platform/paths.h"
 #include "print/page_text.h"
 #include "print/postscript.h"
-#include "shell/hit_test.h"
+#include "shell/click_zones.h"
 #include "widgets/draw.h"
 #include "widgets/input.h"
 #include "widgets/popup.h"
@@ -31,21 +31,21 @@ const char* const kMainMenuItems[27] = {
 
 static const char* const kPrintMenuItems[3] = {"Save", "Save as ..", "Cancel"};
 
-int MainMenu(Ui& ui) {
+Command MainMenu(Ui& ui) {
   ui.machine.MouseHide();
   SaveRegion(ui, 73, 35, 250, 450, 2);
   for (int i = 0; i < 27; ++i) Button(ui, 75, 38 + 14 * i, 170, 14, 1, 7, 8);
   for (int i = 0; i < 27; ++i) ShadowText(ui, 85, 42 + 14 * i, 7, kMainMenuItems[i]);
   Pause(ui);
   ui.machine.MouseShow();
-  int code;
+  Command command;
   do {
     InputEvent e = WaitClick(ui);
-    code = HitTest(kMainMenuScreen, e.x, e.y);
-  } while (code <= 0);
+    command = ClickZone(kMainMenuScreen, e.x, e.y);
+  } while (Code(command) <= 0);
   RestoreRegion(ui, 73, 35, 2);
   Pause(ui);
-  return code;
+  return command;
 }
 
 std::string PrintFileName(std::string name) {
@@ -64,22 +64,22 @@ void PrintMenu(Workspace& ws, Ui& ui) {
   }
   Pause(ui);
   bool print = true;
-  int code;
+  Command command;
   InputEvent e;
   do {
     e = WaitClick(ui);
-    code = HitTest(kPrintMenuScreen, e.x, e.y);
-  } while (e.buttons != 2 && code <= 0);
+    command = ClickZone(kPrintMenuScreen, e.x, e.y);
+  } while (e.buttons != 2 && Code(command) <= 0);
   RestoreRegion(ui, 73, 35, 2);
   FreeMouse(ui);
   ws.files.print_file_name = "VECTOR.PS";
-  switch (code) {
-    case 301: Beep(ui); break;
-    case 302:
+  switch (command) {
+    case Command::PrintSave: Beep(ui); break;
+    case Command::PrintSaveAs:
       ws.files.print_file_name =
           AskText(ui, "Default (" + ws.files.print_file_name + ") :", ws.files.print_file_name, kFileNameLength);
       break;
-    case 303: print = false; break;
+    case Command::PrintCancel: print = false; break;
     default: break;
   }
   ws.files.print_file_name = PrintFileName(ws.files.print_file_name);

@@ -1,13 +1,14 @@
 // The two menus that drop down from the top left of the work area.
 #pragma once
 #include "model/workspace.h"
+#include "shell/commands.h"
 #include "widgets/ui.h"
 
 namespace orv {
 
 extern const char* const kMainMenuItems[27];
 
-int MainMenu(Ui& ui);                 // 301 to 326 for an item, 333 for "Cancel" or beside the menu
+Command MainMenu(Ui& ui);             // the item chosen; MenuCancel for "Cancel" or beside the menu
 void PrintMenu(Workspace& ws, Ui& ui);  // chooses the print file name and prints
 void PrintPage(Workspace& ws, Ui& ui);  // writes the page into PS\ under the print file name and says so
 

@@ -2,8 +2,7 @@
 
 #include "model/numbers.h"
 #include "shell/file_chooser.h"
-#include "shell/hit_test.h"
-#include "shell/main_screen.h"
+#include "shell/click_zones.h"
 #include "symmetry/operators.h"
 #include "widgets/draw.h"
 #include "widgets/input.h"
@@ -80,19 +79,21 @@ void DrawDialog(Workspace& ws, Ui& ui) {
 }
 
 // Carries out one click of the dialog; true when it ends the dialog.
-bool CarryOut(Workspace& ws, Ui& ui, int code) {
+bool CarryOut(Workspace& ws, Ui& ui, Command command) {
   auto& selected = ws.operators.selected;
-  switch (code) {
-    case 1: case 2:
-      selected.fill(code == 1);
+  switch (command) {
+    case Command::OperatorsAll:
+    case Command::OperatorsClear:
+      selected.fill(command == Command::OperatorsAll);
       DrawSelectionRows(ws, ui);
       DrawAllLabels(ws, ui);
       Pause(ui);
       return false;
-    case 3: case 4:
+    case Command::OperatorsCancel:
+    case Command::OperatorsOkay:
       Beep(ui);
       return true;
-    case 5:
+    case Command::OperatorsInversionCentre:
       ws.settings.inversion_centre = !ws.settings.inversion_centre;
       DrawAllLabels(ws, ui);
       Pause(ui);
@@ -101,9 +102,13 @@ bool CarryOut(Workspace& ws, Ui& ui, int code) {
     default:
       break;
   }
+  // Operator k's entry in the first selection row, or its inverted form's in the second.
+  constexpr int kRowEntries = 60;
+  const int own = Code(command) - Code(Command::FirstOperator) + 1;
+  const int inverted = Code(command) - Code(Command::FirstInvertedOperator) + 1;
   int k = 0, byte = 0;
-  if (code >= 101 && code <= 160) byte = k = code - 100;
-  if (code >= 201 && code <= 260) byte = Count(ws) + (k = code - 200);
+  if (own >= 1 && own <= kRowEntries) byte = k = own;
+  if (inverted >= 1 && inverted <= kRowEntries) byte = Count(ws) + (k = inverted);
   if (byte >= 1 && byte <= kMaxOperators) {
     selected[byte - 1] = !selected[byte - 1];
     DrawSelectionRows(ws, ui);
@@ -137,12 +142,12 @@ void EditOperators(Workspace& ws, Ui& ui) {
   ConfineMouse(ui, 60, 600, 125, 445);
   ui.machine.MouseShow();
   const auto before = ws.operators.selected;
-  int code;
+  Command command;
   do {
     InputEvent e = WaitClick(ui);
-    code = HitTest(kOperatorScreen, e.x, e.y);
-  } while (!CarryOut(ws, ui, code));
-  if (code == 3) ws.operators.selected = before;
+    command = ClickZone(kOperatorScreen, e.x, e.y);
+  } while (!CarryOut(ws, ui, command));
+  if (command == Command::OperatorsCancel) ws.operators.selected = before;
   RestoreScreen(ui, saved);
   DiscardScreen(saved);
   FreeMouse(ui);

@@ -2,7 +2,7 @@
 
 #include "lattice/bases.h"
 #include "model/numbers.h"
-#include "shell/hit_test.h"
+#include "shell/click_zones.h"
 #include "shell/main_screen.h"
 #include "symmetry/operators.h"
 #include "view/projection.h"
@@ -112,30 +112,35 @@ void ToggleLattice(Workspace& ws, Ui& ui, Settings& work) {
 }
 
 // One row's question, in the mode of the working copy.
-void AskRow(Ui& ui, Settings& work, int code) {
+void AskRow(Ui& ui, Settings& work, Command row) {
   if (!work.higher_dimensional) {
-    switch (code) {
-      case 302: work.a = AskReal(ui, "a = ", work.a); break;
-      case 303: work.b = AskReal(ui, "b = ", work.b); break;
-      case 304: work.c = AskReal(ui, "c = ", work.c); break;
-      case 305: work.alpha = AskReal(ui, "\xE0 = ", work.alpha); break;
-      case 306: work.beta = AskReal(ui, "\xE1 = ", work.beta); break;
-      case 307: work.gamma = AskReal(ui, "\xE7 = ", work.gamma); break;
-      case 308:
+    switch (row) {
+      case Command::SettingsRow1: work.a = AskReal(ui, "a = ", work.a); break;
+      case Command::SettingsRow2: work.b = AskReal(ui, "b = ", work.b); break;
+      case Command::SettingsRow3: work.c = AskReal(ui, "c = ", work.c); break;
+      case Command::SettingsRow4: work.alpha = AskReal(ui, "\xE0 = ", work.alpha); break;
+      case Command::SettingsRow5: work.beta = AskReal(ui, "\xE1 = ", work.beta); break;
+      case Command::SettingsRow6: work.gamma = AskReal(ui, "\xE7 = ", work.gamma); break;
+      case Command::SettingsRow7:
         work.space_group = AskInteger(ui, "Spacegroup (1-230): ", work.space_group);
         work.space_group_setting = AskInteger(ui, "Setting (1): ", work.space_group_setting);
         break;
-      case 309: work.transformation_matrix = AskInteger(ui, "Transformation Matrix: ", work.transformation_matrix); break;
+      case Command::SettingsRow8:
+        work.transformation_matrix = AskInteger(ui, "Transformation Matrix: ", work.transformation_matrix);
+        break;
       default: break;
     }
     return;
   }
-  switch (code) {
-    case 302: work.a = AskReal(ui, "a = ", work.a); break;
-    case 303: work.c = AskReal(ui, "c = ", work.c); break;
-    case 304: case 305: work.lattice_matrix = AskInteger(ui, "Matrix number: ", work.lattice_matrix); break;
-    case 306: case 307: work.operator_file = AskText(ui, "Operator File: ", work.operator_file, 255); break;
-    case 308: case 309:
+  switch (row) {
+    case Command::SettingsRow1: work.a = AskReal(ui, "a = ", work.a); break;
+    case Command::SettingsRow2: work.c = AskReal(ui, "c = ", work.c); break;
+    case Command::SettingsRow3:
+    case Command::SettingsRow4: work.lattice_matrix = AskInteger(ui, "Matrix number: ", work.lattice_matrix); break;
+    case Command::SettingsRow5:
+    case Command::SettingsRow6: work.operator_file = AskText(ui, "Operator File: ", work.operator_file, 255); break;
+    case Command::SettingsRow7:
+    case Command::SettingsRow8:
       work.transformation_matrix = AskInteger(ui, "Transformation Matrix: ", work.transformation_matrix);
       break;
     default: break;
@@ -185,14 +190,14 @@ void SettingsPanel(Workspace& ws, Ui& ui) {
   Settings work = ws.settings;
   DrawSettingsRows(ui, work, 0);
   DrawSettingsValues(ui, work);
-  int code;
+  Command command;
   do {
     InputEvent e = WaitClick(ui);
-    code = HitTest(kSettingsScreen, e.x, e.y);
-    switch (code) {
-      case 301: ToggleMode(ws, ui, work); break;
-      case 310: ToggleLattice(ws, ui, work); break;
-      case 311:
+    command = ClickZone(kSettingsScreen, e.x, e.y);
+    switch (command) {
+      case Command::SettingsMode: ToggleMode(ws, ui, work); break;
+      case Command::SettingsLattice: ToggleLattice(ws, ui, work); break;
+      case Command::SettingsReset:
         ws.settings = opening;
         work = ws.settings;
         DrawSettingsRows(ui, work, 0);
@@ -200,15 +205,15 @@ void SettingsPanel(Workspace& ws, Ui& ui) {
         DrawLatticeGroup(ui, ws);
         Pause(ui);
         break;
-      case 312: Beep(ui); break;
-      case 313: break;
-      default: AskRow(ui, work, code); break;
+      case Command::SettingsCancel: Beep(ui); break;
+      case Command::SettingsOkay: break;
+      default: AskRow(ui, work, command); break;
     }
-    if (code != 310 && code != 311) DrawSettingsValues(ui, work);
-  } while (code != 312 && code != 313);
+    if (command != Command::SettingsLattice && command != Command::SettingsReset) DrawSettingsValues(ui, work);
+  } while (command != Command::SettingsCancel && command != Command::SettingsOkay);
   RestoreRegion(ui, 73, 35, 2);
   Beep(ui);
-  if (code == 313) Confirm(ws, ui, work, opening);
+  if (command == Command::SettingsOkay) Confirm(ws, ui, work, opening);
   else KeepSwitches(ws, ui, opening);
 }
 

@@ -21,12 +21,11 @@ bool SpeedUp(Workspace& ws) {
   return true;
 }
 
-void StartRotation(Workspace& ws, int command, int buttons) {
+void StartRotation(Workspace& ws, RotationAxis axis, int buttons) {
   if (buttons != 1 && buttons != 2) return;
-  int axis = command == 7 ? 1 : command == 8 ? 2 : 0;  // 7: Δ2, 8: Δ3, 9: Δ1
   Real step = 0.2 * ws.settings.rotation_speed;
   ws.view.rotation_increment = {0, 0, 0};
-  ws.view.rotation_increment[axis] = buttons == 2 ? step : -step;
+  ws.view.rotation_increment[static_cast<int>(axis)] = buttons == 2 ? step : -step;
   ws.settings.rotating = true;
 }
 
@@ -54,25 +53,23 @@ void NextPaperColour(Workspace& ws) {
   ws.view.picture_up_to_date = false;
 }
 
-void ToggleView(Workspace& ws, int command) {
+void ToggleView(Workspace& ws, ViewFlag flag) {
   Settings& s = ws.settings;
-  switch (command) {
-    case 14: s.stereo = !s.stereo; break;
-    case 15: s.show_vector_lines = !s.show_vector_lines; break;
-    case 16: s.show_numbers = !s.show_numbers; break;
-    case 17: s.show_connections = !s.show_connections; break;
-    case 18: s.show_rear = !s.show_rear; break;
-    default: break;
+  switch (flag) {
+    case ViewFlag::Stereo: s.stereo = !s.stereo; break;
+    case ViewFlag::VectorLines: s.show_vector_lines = !s.show_vector_lines; break;
+    case ViewFlag::Numbers: s.show_numbers = !s.show_numbers; break;
+    case ViewFlag::Connections: s.show_connections = !s.show_connections; break;
+    case ViewFlag::Rear: s.show_rear = !s.show_rear; break;
   }
 }
 
-void MoveOrigin(Workspace& ws, int command) {
-  switch (command) {
-    case 19: ws.view.origin_y -= 50; break;
-    case 20: ws.view.origin_x += 50; break;
-    case 21: ws.view.origin_y += 50; break;
-    case 22: ws.view.origin_x -= 50; break;
-    default: break;
+void MoveOrigin(Workspace& ws, OriginStep step) {
+  switch (step) {
+    case OriginStep::Up: ws.view.origin_y -= 50; break;
+    case OriginStep::Right: ws.view.origin_x += 50; break;
+    case OriginStep::Down: ws.view.origin_y += 50; break;
+    case OriginStep::Left: ws.view.origin_x -= 50; break;
   }
 }
 
@@ -88,24 +85,24 @@ bool ColourVector(Workspace& ws, int number, int colour) {
   return ws.store.SetColour(number, colour);
 }
 
-bool ApplyKeyTable(int key, int& command, int& buttons) {
+bool ApplyKeyTable(int key, Command& command, int& buttons) {
   switch (key) {
-    case ' ': case '0': command = 10; break;
-    case '+': command = 6; break;
-    case '-': command = 5; break;
-    case '1': command = 9; buttons = 1; break;
-    case '2': command = 7; buttons = 1; break;
-    case '3': command = 8; buttons = 1; break;
-    case '4': command = 9; buttons = 2; break;
-    case '5': command = 7; buttons = 2; break;
-    case '6': command = 8; buttons = 2; break;
-    case 'I': command = 11; break;
-    case 'O': command = 12; break;
-    case 'S': command = 14; break;
-    case 'V': command = 15; break;
-    case 'N': command = 16; break;
-    case 'C': command = 17; break;
-    case 'B': command = 18; break;
+    case ' ': case '0': command = Command::StopRotation; break;
+    case '+': command = Command::SpeedUp; break;
+    case '-': command = Command::SpeedDown; break;
+    case '1': command = Command::RotateInScreenPlane; buttons = 1; break;
+    case '2': command = Command::RotateAboutHorizontal; buttons = 1; break;
+    case '3': command = Command::RotateAboutVertical; buttons = 1; break;
+    case '4': command = Command::RotateInScreenPlane; buttons = 2; break;
+    case '5': command = Command::RotateAboutHorizontal; buttons = 2; break;
+    case '6': command = Command::RotateAboutVertical; buttons = 2; break;
+    case 'I': command = Command::ZoomIn; break;
+    case 'O': command = Command::ZoomOut; break;
+    case 'S': command = Command::ToggleStereo; break;
+    case 'V': command = Command::ToggleVectorLines; break;
+    case 'N': command = Command::ToggleNumbers; break;
+    case 'C': command = Command::ToggleConnections; break;
+    case 'B': command = Command::ToggleRear; break;
     case 'X': return true;
     default: break;
   }

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "shell/main_screen.h"
 #include "widgets/input.h"
+#include "widgets/work_area.h"
 
 namespace orv {
 
@@ -79,8 +79,6 @@ void DrawConnections(const Workspace& ws, GraphicsDevice& g, bool stereo) {
   }
   g.SetLineStyle(LineStyle::Solid, 1);
 }
-
-void UseDrawingArea(Ui& ui) { ui.g.SetViewport(69, 32 + kWorkAreaTop, 583, 419 + kWorkAreaTop, true); }
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "shell/file_chooser.h"
-#include "shell/main_screen.h"
+#include "widgets/work_area.h"
 
 namespace orv {
 namespace {

@@ -9,6 +9,7 @@
 #include "shell/viewer.h"
 #include "tests/harness.h"
 #include "view/projection.h"
+#include "widgets/work_area.h"
 
 namespace orv {
 namespace {

@@ -42,7 +42,7 @@ TEST(ViewCommands, SpeedRescalesRunningIncrements) {
   Workspace ws;
   ResetWorkspace(ws);
   ws.settings.rotation_speed = 3;
-  StartRotation(ws, 8, 1);  // about the vertical axis, backwards
+  StartRotation(ws, RotationAxis::Vertical, 1);  // about the vertical axis, backwards
   EXPECT_DOUBLE_EQ(ws.view.rotation_increment[2], -0.6);
   ASSERT_TRUE(SpeedUp(ws));
   EXPECT_EQ(ws.settings.rotation_speed, 4);
@@ -58,20 +58,21 @@ TEST(ViewCommands, SpeedRescalesRunningIncrements) {
 }
 
 TEST(ViewCommands, RotationNeedsAButtonState) {
-  struct Case { int command, buttons, axis; double want; } cases[] = {
-      {7, 2, 1, 0.2}, {7, 1, 1, -0.2}, {8, 2, 2, 0.2}, {9, 1, 0, -0.2}};
+  struct Case { RotationAxis about; int buttons, axis; double want; } cases[] = {
+      {RotationAxis::Horizontal, 2, 1, 0.2}, {RotationAxis::Horizontal, 1, 1, -0.2},
+      {RotationAxis::Vertical, 2, 2, 0.2}, {RotationAxis::ScreenPlane, 1, 0, -0.2}};
   for (const Case& c : cases) {
     Workspace ws;
     ResetWorkspace(ws);
-    StartRotation(ws, c.command, c.buttons);
+    StartRotation(ws, c.about, c.buttons);
     EXPECT_TRUE(ws.settings.rotating);
-    for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(ws.view.rotation_increment[k], k == c.axis ? c.want : 0.0) << c.command;
+    for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(ws.view.rotation_increment[k], k == c.axis ? c.want : 0.0) << c.axis;
   }
   Workspace ws;
   ResetWorkspace(ws);
-  StartRotation(ws, 7, 0);
+  StartRotation(ws, RotationAxis::Horizontal, 0);
   EXPECT_FALSE(ws.settings.rotating);
-  StartRotation(ws, 9, 2);
+  StartRotation(ws, RotationAxis::ScreenPlane, 2);
   StopRotation(ws);
   EXPECT_FALSE(ws.settings.rotating);
   EXPECT_EQ(ws.view.rotation_increment[0], 0.0);
@@ -103,22 +104,24 @@ TEST(ViewCommands, KeyTable) {
       {'4', 9, 2}, {'5', 7, 2}, {'6', 8, 2}, {'I', 11, 0}, {'O', 12, 0}, {'S', 14, 0}, {'V', 15, 0},
       {'N', 16, 0}, {'C', 17, 0}, {'B', 18, 0}, {'Q', 42, 0}, {27, 42, 0}};
   for (const Case& c : cases) {
-    int command = 42, buttons = 0;
+    Command command = Command{42};
+    int buttons = 0;
     EXPECT_FALSE(ApplyKeyTable(c.key, command, buttons));
-    EXPECT_EQ(command, c.command) << c.key;
+    EXPECT_EQ(Code(command), c.command) << c.key;
     EXPECT_EQ(buttons, c.buttons) << c.key;
   }
-  int command = 42, buttons = 0;
+  Command command = Command{42};
+  int buttons = 0;
   EXPECT_TRUE(ApplyKeyTable('X', command, buttons));
-  EXPECT_EQ(command, 42);
+  EXPECT_EQ(Code(command), 42);
 }
 
 TEST(ViewCommands, OriginAndSpaces) {
   Workspace ws;
   ResetWorkspace(ws);
-  MoveOrigin(ws, 19); MoveOrigin(ws, 20); MoveOrigin(ws, 20);
+  MoveOrigin(ws, OriginStep::Up); MoveOrigin(ws, OriginStep::Right); MoveOrigin(ws, OriginStep::Right);
   EXPECT_EQ(ws.view.origin_x, 357); EXPECT_EQ(ws.view.origin_y, 143);
-  MoveOrigin(ws, 21); MoveOrigin(ws, 22);
+  MoveOrigin(ws, OriginStep::Down); MoveOrigin(ws, OriginStep::Left);
   EXPECT_EQ(ws.view.origin_x, 307); EXPECT_EQ(ws.view.origin_y, 193);
   ShowSpace(ws, false);
   EXPECT_TRUE(ws.settings.external_space); EXPECT_FALSE(ws.settings.internal_space);

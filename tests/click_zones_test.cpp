@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "shell/hit_test.h"
+#include "shell/click_zones.h"
 
 namespace orv {
 namespace {
 
-struct HitCase {
-  int screen, x, y, want;
+struct ZoneCase {
+  ClickScreen screen;
+  int x, y, want;
 };
 
-TEST(HitTest, ZonesOfEveryScreen) {
-  const HitCase cases[] = {
+TEST(ClickZone, ZonesOfEveryScreen) {
+  const ZoneCase cases[] = {
       // title strip, and the row above it
       {kMainScreen, 300, 10, 222}, {kMainScreen, 300, 0, 0}, {kDiffractionScreen, 50, 24, 222},
       {kOperatorScreen, 50, 1, 222},
@@ -46,8 +47,8 @@ TEST(HitTest, ZonesOfEveryScreen) {
       {kOperatorScreen, 97, 205, 101}, {kOperatorScreen, 98, 205, 102}, {kOperatorScreen, 81, 205, 100},
       {kOperatorScreen, 90, 211, 201}, {kOperatorScreen, 567, 220, 260},
   };
-  for (const HitCase& c : cases)
-    EXPECT_EQ(HitTest(c.screen, c.x, c.y), c.want) << "screen " << c.screen << " at (" << c.x << ", " << c.y << ")";
+  for (const ZoneCase& c : cases)
+    EXPECT_EQ(Code(ClickZone(c.screen, c.x, c.y)), c.want) << "screen " << c.screen << " at (" << c.x << ", " << c.y << ")";
 }
 
 }  // namespace

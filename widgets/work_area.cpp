@@ -1,0 +1,55 @@
+#include "widgets/work_area.h"
+
+#include "widgets/draw.h"
+#include "widgets/entry.h"
+
+namespace orv {
+
+void UseWorkArea(Ui& ui) { ui.g.SetViewport(0, kWorkAreaTop, kMaxX, kMaxY, true); }
+
+void DrawTopBar(Ui& ui) {
+  HiddenCursor hide(ui);
+  FillDark(ui, 5, 3, 635, 22);
+  InnerBevel(ui, 234, 3, 173, 17, 7, 0);
+  CentredShadowText(ui, 0, 639, 8, 7, "Orvanta");
+  SunkenOutline(ui, 5, 5, 219, 13, 1);
+  SunkenOutline(ui, 417, 5, 218, 13, 1);
+}
+
+void ShowPrompt(Ui& ui, std::string_view text) {
+  HiddenCursor hide(ui);
+  FillDark(ui, 5, 5, 224, 18);
+  SunkenOutline(ui, 5, 5, 219, 13, 1);
+  ShadowText(ui, 10, 8, 13, text);
+  ui.machine.Say("prompt", text);
+}
+
+void ShowMessage(Ui& ui, std::string_view text) {
+  HiddenCursor hide(ui);
+  FillDark(ui, 417, 5, 635, 18);
+  SunkenOutline(ui, 417, 5, 218, 13, 1);
+  CentredShadowText(ui, 417, 635, 8, 10, text);
+  ui.machine.Say("message", text);
+}
+
+std::string AskInLine(Ui& ui, std::string_view prompt, std::string_view default_text, int max_length) {
+  ShowPrompt(ui, prompt);
+  int x = 8 * static_cast<int>(prompt.size()) + 10;
+  return LineEntry(ui, default_text, max_length, x, 8, 10, 8);
+}
+
+void UseDrawingArea(Ui& ui) {
+  ui.g.SetViewport(kDrawingLeft, kDrawingTop + kWorkAreaTop, kDrawingRight, kDrawingBottom + kWorkAreaTop, true);
+}
+
+static void FillDrawingArea(Ui& ui, int colour) {
+  HiddenCursor hide(ui);
+  UseWorkArea(ui);
+  FillColour(ui, kDrawingLeft, kDrawingTop, kDrawingRight, kDrawingBottom, colour);
+  UseDrawingArea(ui);
+}
+
+void ClearDrawingArea(Ui& ui, const Workspace& ws) { FillDrawingArea(ui, ws.settings.paper_colour); }
+void BlankDrawingArea(Ui& ui) { FillDrawingArea(ui, 0); }
+
+}  // namespace orv
