@@ -117,7 +117,7 @@ void RunMainLoop(Workspace& ws, Ui& ui) {
     // "Quit" ends here: drawing the picture once more (and its pause) would
     // outlast a short click and make the program wait for another input.
     if (command != 1) RunViewLoop(ws, ui);
-  } while (key != 27 && command != 1);
+  } while (key != kKeyEscape && command != 1);
   UseWorkArea(ui);
   FillDark(ui, 0, 1, 639, 452);
 }

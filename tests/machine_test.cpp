@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/device_machine.h"
+#include "platform/keys.h"
 #include "platform/png.h"
 
 namespace orv {
@@ -239,8 +240,8 @@ TEST_F(WindowMachine, RunsAScriptThenHandsOverToTheDevices) {
   ASSERT_NE(m, nullptr) << error;
   m->MouseShow();
   EXPECT_EQ(m->ReadKey(), 'q');
-  EXPECT_EQ(m->ReadKey(), 0);
-  EXPECT_EQ(m->ReadKey(), 75);
+  EXPECT_EQ(m->ReadKey(), kKeyExtended);
+  EXPECT_EQ(m->ReadKey(), kScanLeft);
   while (m->MouseButtons() == 0) {
   }
   uint64_t pressed = m->Millis();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/png.h"
 
@@ -37,7 +38,8 @@ TEST(ScriptParse, KeyLinesTypeTheirTextAndNamedKeys) {
     std::string line;
     std::vector<KeyPress> keys;
   };
-  const KeyPress up{72, true}, f1{59, true}, f10{68, true}, del{83, true}, pgdn{81, true};
+  const KeyPress up{kScanUp, true}, f1{kScanF1, true}, f10{kScanF10, true}, del{kScanDelete, true},
+      pgdn{kScanPageDown, true};
   const std::vector<Case> cases = {
       {"key ab c", Plain("ab c")},
       {"key  x ", Plain(" x ")},  // everything after "key ", spaces included
