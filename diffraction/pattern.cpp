@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "files/sections.h"
-#include "files/work_lines.h"
+#include "files/text_scanner.h"
 #include "lattice/bases.h"
 #include "model/numbers.h"
 #include "view/projection.h"

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/text_scanner.h"
 #include "files/work_lines.h"
 #include "lattice/bases.h"
 #include "platform/paths.h"

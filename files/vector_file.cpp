@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/sections.h"
+#include "files/text_scanner.h"
 #include "files/work_lines.h"
 #include "lattice/bases.h"
 #include "model/numbers.h"

@@ -1,7 +1,7 @@
 #include "shell/diffraction_dialog.h"
 
 #include "diffraction/pattern.h"
-#include "files/work_lines.h"
+#include "files/text_scanner.h"
 #include "model/numbers.h"
 #include "platform/paths.h"
 #include "shell/file_chooser.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "diffraction/pattern.h"
-#include "files/work_lines.h"
+#include "files/text_scanner.h"
 #include "lattice/bases.h"
 #include "print/page_text.h"
 #include "shell/viewer.h"
