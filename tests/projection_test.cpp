@@ -10,6 +10,7 @@
 #include "lattice/bases.h"
 #include "lattice/transform.h"
 #include "shell/app.h"
+#include "tests/harness.h"
 #include "view/projection.h"
 
 namespace orv {
@@ -154,7 +155,7 @@ TEST(StartUp, ComputesTheCrystalBasesBeforeTheMainLoop) {
   char pattern[] = "/tmp/orvanta_startup_XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   std::string dir = pattern;
-  std::ofstream(dir + "/script.txt") << "click 30 59\n";
+  std::ofstream(dir + "/script.txt") << harness::kQuit << "\n";
   MachineOptions options;
   options.headless = true;
   options.script_path = dir + "/script.txt";

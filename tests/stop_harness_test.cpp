@@ -19,15 +19,15 @@ namespace orv {
 namespace {
 
 using harness::FirstDifference;
-using harness::LoadShot;
 using harness::Joined;
+using harness::LoadShot;
 using harness::Menu;
 using harness::MenuItem;
 using harness::ProgramRun;
 using harness::RunInProcess;
 using harness::TranscriptLines;
+using harness::kQuit;
 
-const char kQuit[] = "click 30 59";
 const char kEscape[] = "key {Esc}";
 const char kClickNote[] = "click 320 320";
 
