@@ -11,12 +11,14 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/device_machine.h"
 #include "platform/keys.h"
 #include "platform/png.h"
+#include "tests/support.h"
 
 namespace orv {
 namespace {
@@ -24,11 +26,9 @@ namespace {
 class MachineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orvanta_machine_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = folder_.emplace("machine").path();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override { folder_.reset(); }
 
   // A headless machine whose script keeps it alive for a long while.
   std::unique_ptr<Machine> Headless(const std::string& script = "wait 1000000\n",
@@ -49,6 +49,7 @@ class MachineTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  std::optional<testing_support::WorkingFolder> folder_;
   std::string dir_;
 };
 

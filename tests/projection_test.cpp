@@ -11,6 +11,7 @@
 #include "lattice/transform.h"
 #include "shell/app.h"
 #include "tests/harness.h"
+#include "tests/support.h"
 #include "view/projection.h"
 
 namespace orv {
@@ -152,9 +153,8 @@ TEST(Transformation, SmallerRecordZeroesTheRestAndMissingRecordIsRefused) {
 }
 
 TEST(StartUp, ComputesTheCrystalBasesBeforeTheMainLoop) {
-  char pattern[] = "/tmp/orvanta_startup_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  std::string dir = pattern;
+  testing_support::WorkingFolder folder("startup");
+  std::string dir = folder.path();
   std::ofstream(dir + "/script.txt") << harness::kQuit << "\n";
   MachineOptions options;
   options.headless = true;

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/png.h"
+#include "tests/support.h"
 
 namespace orv {
 namespace {
@@ -131,11 +133,9 @@ TEST(ScriptParse, BadLinesNameFileLineAndText) {
 class ScriptRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orvanta_script_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = folder_.emplace("script").path();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override { folder_.reset(); }
 
   std::unique_ptr<Machine> Run(const std::string& script) {
     std::string path = dir_ + "/input.txt";
@@ -150,6 +150,7 @@ class ScriptRun : public ::testing::Test {
     return machine;
   }
 
+  std::optional<testing_support::WorkingFolder> folder_;
   std::string dir_;
 };
 
