@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "files/text_scanner.h"
 #include "lattice/bases.h"
 #include "model/numbers.h"
+#include "model/text_scanner.h"
 #include "view/projection.h"
 
 namespace orv {

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "files/text_scanner.h"
 #include "files/work_lines.h"
 #include "lattice/bases.h"
+#include "model/text_scanner.h"
 #include "platform/paths.h"
 #include "view/projection.h"
 

@@ -7,8 +7,8 @@
 #include <limits>
 #include <unordered_set>
 
-#include "files/text_scanner.h"
 #include "model/numbers.h"
+#include "model/text_scanner.h"
 
 namespace orv {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "files/text_scanner.h"
 #include "model/numbers.h"
+#include "model/text_scanner.h"
 #include "platform/paths.h"
 
 namespace orv {

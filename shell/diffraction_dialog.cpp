@@ -1,8 +1,8 @@
 #include "shell/diffraction_dialog.h"
 
 #include "diffraction/pattern.h"
-#include "files/text_scanner.h"
 #include "model/numbers.h"
+#include "model/text_scanner.h"
 #include "platform/paths.h"
 #include "shell/file_chooser.h"
 #include "shell/hit_test.h"

@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "diffraction/pattern.h"
-#include "files/text_scanner.h"
+#include "model/text_scanner.h"
 #include "tests/harness.h"
 
 namespace orv {

@@ -15,9 +15,9 @@
 #include <tuple>
 #include <vector>
 
-#include "files/text_scanner.h"
 #include "lattice/matrix_table.h"
 #include "model/matrix.h"
+#include "model/text_scanner.h"
 
 namespace orv {
 namespace {

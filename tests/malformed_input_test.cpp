@@ -10,7 +10,7 @@
 #include <regex>
 
 #include "files/vector_file.h"
-#include "files/text_scanner.h"
+#include "model/text_scanner.h"
 #include "symmetry/operators.h"
 #include "tests/harness.h"
 

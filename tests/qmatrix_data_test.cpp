@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "files/text_scanner.h"
 #include "lattice/matrix_table.h"
 #include "model/matrix.h"
+#include "model/text_scanner.h"
 
 namespace orv {
 namespace {

@@ -1,7 +1,7 @@
 // Work lines: number forms, the free-format reader, section search, and the
 // duplicate and edge merges.
-#include "files/text_scanner.h"
 #include "files/work_lines.h"
+#include "model/text_scanner.h"
 #include "tests/oracles.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "files/text_scanner.h"
+#include "model/text_scanner.h"
 
 #include <algorithm>
 #include <charconv>
