@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "files/sections.h"
-#include "files/work_lines.h"
 #include "lattice/bases.h"
 #include "model/numbers.h"
+#include "model/text_scanner.h"
 #include "view/projection.h"
 
 namespace orv {

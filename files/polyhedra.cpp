@@ -6,6 +6,7 @@
 
 #include "files/work_lines.h"
 #include "lattice/bases.h"
+#include "model/text_scanner.h"
 #include "platform/paths.h"
 #include "view/projection.h"
 

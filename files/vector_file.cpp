@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "files/sections.h"
 #include "files/work_lines.h"
 #include "lattice/bases.h"
 #include "model/numbers.h"
+#include "model/text_scanner.h"
 #include "platform/paths.h"
 #include "view/projection.h"
 

@@ -1,16 +1,14 @@
 #include "files/work_lines.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <unordered_set>
 
 #include "model/numbers.h"
+#include "model/text_scanner.h"
 
 namespace orv {
 
@@ -237,109 +235,6 @@ void FaceEdges(std::span<const int> corners, std::vector<Edge>& out) {
   if (corners.empty()) return;
   for (std::size_t i = 0; i + 1 < corners.size(); ++i) out.push_back({corners[i], corners[i + 1]});
   out.push_back({corners.back(), corners.front()});
-}
-
-// ---- free-format numbers ----
-
-static bool IsBlank(char ch) { return static_cast<unsigned char>(ch) <= ' '; }
-
-bool TextScanner::NextToken(std::string_view& token) {
-  std::size_t p = pos_;
-  while (p < text_.size() && IsBlank(text_[p])) ++p;
-  if (p >= text_.size()) return false;
-  std::size_t end = p;
-  while (end < text_.size() && !IsBlank(text_[end])) ++end;
-  token = text_.substr(p, end - p);
-  return true;
-}
-
-bool TextScanner::ReadInt(int& v) {
-  std::string_view t;
-  if (!NextToken(t)) return false;
-  std::size_t end = static_cast<std::size_t>(t.data() - text_.data()) + t.size();
-  if (t[0] == '+') {
-    t.remove_prefix(1);
-    if (t.empty() || t[0] == '-') return false;
-  }
-  int value = 0;
-  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-  if (ec != std::errc() || ptr != t.data() + t.size()) return false;
-  v = value;
-  pos_ = end;
-  return true;
-}
-
-bool TextScanner::ReadReal(Real& v) {
-  std::string_view t;
-  if (!NextToken(t)) return false;
-  std::size_t end = static_cast<std::size_t>(t.data() - text_.data()) + t.size();
-  bool negative = t[0] == '-';
-  if (t[0] == '+' || t[0] == '-') t.remove_prefix(1);
-  if (t.empty() || !((t[0] >= '0' && t[0] <= '9') || t[0] == '.')) return false;  // no "inf", "nan"
-  Real value = 0;
-  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::general);
-  if (ec != std::errc() || ptr != t.data() + t.size()) return false;
-  v = negative ? -value : value;
-  pos_ = end;
-  return true;
-}
-
-bool TextScanner::OnlyBlanksLeft() const {
-  for (std::size_t p = pos_; p < text_.size(); ++p)
-    if (!IsBlank(text_[p])) return false;
-  return true;
-}
-
-void TextScanner::SkipLine() {
-  std::size_t p = text_.find('\n', pos_);
-  pos_ = p == std::string_view::npos ? text_.size() : p + 1;
-}
-
-std::string_view TextScanner::ReadLine() {
-  std::size_t start = std::min(pos_, text_.size());
-  std::size_t p = text_.find('\n', start);
-  std::size_t end = p == std::string_view::npos ? text_.size() : p;
-  pos_ = p == std::string_view::npos ? text_.size() : p + 1;
-  std::string_view line = text_.substr(start, end - start);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
-}
-
-std::size_t FindSection(std::string_view text, std::string_view header, int* line_number) {
-  constexpr std::size_t kLineLength = 255;  // the rest of a longer line is never looked at
-  std::size_t from = 0;
-  while (true) {
-    std::size_t at = text.find(header, from);
-    if (at == std::string_view::npos) return std::string_view::npos;
-    std::size_t line_start = 0;
-    if (at > 0) {
-      std::size_t nl = text.rfind('\n', at - 1);
-      if (nl != std::string_view::npos) line_start = nl + 1;
-    }
-    if (at + header.size() - line_start <= kLineLength) {
-      if (line_number != nullptr)
-        *line_number = 1 + static_cast<int>(std::count(text.begin(), text.begin() + line_start, '\n'));
-      std::size_t eol = text.find('\n', at);
-      return eol == std::string_view::npos ? text.size() : eol + 1;
-    }
-    from = at + 1;
-  }
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& host_path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(host_path, ec)) return std::nullopt;
-  std::ifstream in(host_path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string data;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0) return std::nullopt;
-  data.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  in.read(data.data(), size);
-  if (in.gcount() != size) return std::nullopt;
-  return data;
 }
 
 }  // namespace orv

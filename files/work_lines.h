@@ -1,9 +1,7 @@
 // Work lines: the text lines that list commands write and rebuild from, kept
 // in memory. A vector line holds the components c1..cD, each followed by one
 // blank, then the colour; a connection line "v1 v2 colour"; an edge line "a b".
-// Also the free-format number reader the file readers share.
 #pragma once
-#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,32 +42,5 @@ void MergeDuplicates(std::vector<VectorEntry>& v, int dimension);
 void MergeEdges(std::vector<Edge>& edges);
 // The boundary edges of a face: p1-p2, ..., pn-p1 (a single corner gives p1-p1).
 void FaceEdges(std::span<const int> corners, std::vector<Edge>& out);
-
-// Free-format numbers over a text: blanks and line ends between numbers alike,
-// exponents accepted. Never reads past the end.
-class TextScanner {
- public:
-  explicit TextScanner(std::string_view text, std::size_t pos = 0) : text_(text), pos_(pos) {}
-  bool ReadInt(int& v);        // false (position kept) when no integer comes next
-  bool ReadReal(Real& v);      // false (position kept) when no number comes next
-  void SkipLine();             // to the start of the next line
-  std::string_view ReadLine(); // the rest of the line without its end, then skips it
-  bool OnlyBlanksLeft() const;  // no further number or word in the text
-  std::size_t pos() const { return pos_; }
-
- private:
-  bool NextToken(std::string_view& token);  // skips blanks; the word up to the next blank
-
-  std::string_view text_;
-  std::size_t pos_;
-};
-
-// Where the line after the first line containing header starts (only the first
-// 255 characters of a line count), searching from the top; npos when none.
-// *line_number, when asked for, gets the header line's number (from 1).
-std::size_t FindSection(std::string_view text, std::string_view header, int* line_number = nullptr);
-
-// The whole file as bytes; nothing when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::string& host_path);
 
 }  // namespace orv

@@ -2,12 +2,13 @@
 #include "lattice/matrix_table.h"
 
 #include <cmath>
-#include <fstream>
 #include <numbers>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "model/numbers.h"
+#include "model/text_scanner.h"
 #include "platform/paths.h"
 
 namespace orv {
@@ -30,51 +31,13 @@ bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
-
-// Line-by-line access to the table text, with free-format tokens that may
-// run over line ends. Never reads past the end of the stream.
-class TableText {
- public:
-  explicit TableText(std::istream& in) : in_(in) {}
-
-  // The next whole line (a carriage return at its end dropped).
-  bool NextLine(std::string& line) {
-    pos_ = line_.size();  // whatever was left of the current line is gone
-    if (!std::getline(in_, line_)) return false;
-    if (!line_.empty() && line_.back() == '\r') line_.pop_back();
-    pos_ = line_.size();
-    line = line_;
-    return true;
-  }
-
-  // The next blank-separated word; blanks and line ends before it are skipped.
-  bool Word(std::string& word) {
-    for (;;) {
-      while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
-      if (pos_ < line_.size()) break;
-      if (!std::getline(in_, line_)) return false;
-      if (!line_.empty() && line_.back() == '\r') line_.pop_back();
-      pos_ = 0;
-    }
-    size_t start = pos_;
-    while (pos_ < line_.size() && !IsBlank(line_[pos_])) ++pos_;
-    word = line_.substr(start, pos_ - start);
-    return true;
-  }
-
-  // What is left of the current line; the next read starts on a new line.
-  std::string RestOfLine() {
-    std::string rest = line_.substr(pos_);
-    pos_ = line_.size();
-    return rest;
-  }
-
- private:
-  std::istream& in_;
-  std::string line_;
-  size_t pos_ = 0;
-};
+// The next whole line (a carriage return at its end dropped); false at the end
+// of the text, as a line reader sees it.
+bool NextLine(TextScanner& in, std::string_view& line) {
+  if (in.AtEnd()) return false;
+  line = in.ReadLine();
+  return true;
+}
 
 std::string RecordMessage(int number, const std::string& what) {
   return "Matrix #" + std::to_string(number) + " " + what;
@@ -186,24 +149,28 @@ Real EvaluateSymbolicEntry(std::string entry, int angle_code, Real ratio_a, Real
 // A refusal leaves the table as it was: the record is read into a copy.
 // A numeric record never uses θ, so its angle code is not checked.
 // A word of the table as a message quotes it: at most 20 characters.
-static std::string Shown(const std::string& word) { return word.size() > 20 ? word.substr(0, 20) + "..." : word; }
+static std::string Shown(std::string_view word) {
+  return word.size() > 20 ? std::string(word.substr(0, 20)) + "..." : std::string(word);
+}
 
-std::string ReadMatrixRecord(std::istream& in, int number, Real a, Real c, MatrixTable& table) {
-  TableText text(in);
+std::string ReadMatrixRecord(std::string_view table_text, int number, Real a, Real c, MatrixTable& table) {
+  // Words are parted by blanks, tabs and line ends only: another control byte
+  // belongs to its word, as it always has.
+  TextScanner text(table_text, 0, TextScanner::Separators::kBlankTab);
   const std::string key = "#" + std::to_string(number) + " ";
-  std::string line;
+  std::string_view line;
   do {
-    if (!text.NextLine(line)) return RecordMessage(number, "not found in qmatrix.dat !");
-  } while (line.compare(0, key.size(), key) != 0);
+    if (!NextLine(text, line)) return RecordMessage(number, "not found in qmatrix.dat !");
+  } while (!line.starts_with(key));
 
   const std::string incomplete = RecordMessage(number, "in qmatrix.dat is incomplete !");
   MatrixTable next = table;
-  std::string description, dimension_word, code_word;
-  if (!text.NextLine(description) || !text.Word(dimension_word) || !text.Word(code_word)) return incomplete;
+  std::string_view description, dimension_word, code_word;
+  if (!NextLine(text, description) || !text.ReadWord(dimension_word) || !text.ReadWord(code_word)) return incomplete;
   next.symbolic = Contains(description, "symbolic") || Contains(description, "SYMBOLIC");
   next.dimension = IntOfText(dimension_word);
   next.angle_code = IntOfText(code_word);
-  next.scale = ScaleFactorOf(text.RestOfLine());
+  next.scale = ScaleFactorOf(text.ReadLine());
   const int n = next.dimension;
   if (n < 3 || n > 6) return RecordMessage(number, "has dimension " + Shown(dimension_word) + ", not 3 to 6 !");
 
@@ -211,11 +178,11 @@ std::string ReadMatrixRecord(std::istream& in, int number, Real a, Real c, Matri
     // Free format: line ends separate numbers, the rest of a row line is ignored.
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
-        std::string word;
-        if (!text.Word(word)) return incomplete;
+        std::string_view word;
+        if (!text.ReadWord(word)) return incomplete;
         next.values[i][j] = RealOfText(word);
       }
-      text.RestOfLine();
+      text.SkipLine();
     }
     table = next;
     return "";
@@ -228,9 +195,9 @@ std::string ReadMatrixRecord(std::istream& in, int number, Real a, Real c, Matri
     next.ratio_c = c;
   }
   for (int i = 0; i < n; ++i) {
-    std::string row;
-    if (!text.NextLine(row)) return incomplete;
-    std::array<std::string, 6> entries = SplitRow(row, n);
+    std::string_view row;
+    if (!NextLine(text, row)) return incomplete;
+    std::array<std::string, 6> entries = SplitRow(std::string(row), n);
     for (int j = 0; j < n; ++j) next.entries[i][j] = entries[j];
   }
   for (int i = 0; i < n; ++i)
@@ -244,9 +211,9 @@ std::string ReadMatrixRecord(std::istream& in, int number, Real a, Real c, Matri
 std::string ReadMatrixRecordFile(int number, Real a, Real c, MatrixTable& table) {
   std::string path = FindDataFile("qmatrix.dat");
   if (path.empty()) return "qmatrix.dat not found !";
-  std::ifstream in(path);
-  if (!in) return "qmatrix.dat not found !";
-  return ReadMatrixRecord(in, number, a, c, table);
+  std::optional<std::string> text = ReadWholeFile(path);
+  if (!text) return "qmatrix.dat not found !";
+  return ReadMatrixRecord(*text, number, a, c, table);
 }
 
 }  // namespace orv

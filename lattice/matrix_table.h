@@ -2,8 +2,8 @@
 // transformation matrices, numeric or symbolic ("tau", "s2", "c4", "st", ...).
 #pragma once
 #include <array>
-#include <istream>
 #include <string>
+#include <string_view>
 
 #include "model/matrix.h"
 
@@ -23,7 +23,7 @@ constexpr Real kCosArctan2 = 0.4472135955;  // "ct": 1/√5
 // code, the file ending early); the table is then unchanged. The angle code
 // is checked for symbolic records only (numeric ones never use θ); a word of
 // a numeric row that is not a number counts as 0.
-std::string ReadMatrixRecord(std::istream& in, int number, Real a, Real c, MatrixTable& table);
+std::string ReadMatrixRecord(std::string_view table_text, int number, Real a, Real c, MatrixTable& table);
 
 // The same on the file "qmatrix.dat" (working folder first, then the shipped data).
 std::string ReadMatrixRecordFile(int number, Real a, Real c, MatrixTable& table);

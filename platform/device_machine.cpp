@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/png.h"
 
 namespace orv {
@@ -258,7 +259,7 @@ void DeviceMachine::DeviceKey(uint8_t byte) {
 
 void DeviceMachine::DeviceExtendedKey(uint8_t scan) {
   if (script_ || keys_.size() + 1 >= kKeyQueueLimit) return;
-  keys_.push_back(0);
+  keys_.push_back(kKeyExtended);
   keys_.push_back(scan);
   input_changed_ = true;
 }
@@ -287,7 +288,7 @@ void DeviceMachine::DeviceButton(int bit, bool down) {
 // ---- what the script drives -------------------------------------------------
 
 void DeviceMachine::PushKey(const KeyPress& key) {
-  if (key.extended) keys_.push_back(0);
+  if (key.extended) keys_.push_back(kKeyExtended);
   keys_.push_back(key.code);
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace orv {
 namespace {
@@ -18,14 +19,14 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", {13, false}}, {"Esc", {27, false}},  {"Backspace", {8, false}},
-    {"Tab", {9, false}},    {"Up", {72, true}},    {"Down", {80, true}},
-    {"Left", {75, true}},   {"Right", {77, true}}, {"Home", {71, true}},
-    {"End", {79, true}},    {"PgUp", {73, true}},  {"PgDn", {81, true}},
-    {"Ins", {82, true}},    {"Del", {83, true}},   {"F1", {59, true}},
-    {"F2", {60, true}},     {"F3", {61, true}},    {"F4", {62, true}},
-    {"F5", {63, true}},     {"F6", {64, true}},    {"F7", {65, true}},
-    {"F8", {66, true}},     {"F9", {67, true}},    {"F10", {68, true}},
+    {"Enter", {kKeyEnter, false}},   {"Esc", {kKeyEscape, false}},    {"Backspace", {kKeyBackspace, false}},
+    {"Tab", {kKeyTab, false}},       {"Up", {kScanUp, true}},         {"Down", {kScanDown, true}},
+    {"Left", {kScanLeft, true}},     {"Right", {kScanRight, true}},   {"Home", {kScanHome, true}},
+    {"End", {kScanEnd, true}},       {"PgUp", {kScanPageUp, true}},   {"PgDn", {kScanPageDown, true}},
+    {"Ins", {kScanInsert, true}},    {"Del", {kScanDelete, true}},    {"F1", {kScanF1, true}},
+    {"F2", {kScanF1 + 1, true}},     {"F3", {kScanF1 + 2, true}},     {"F4", {kScanF1 + 3, true}},
+    {"F5", {kScanF1 + 4, true}},     {"F6", {kScanF1 + 5, true}},     {"F7", {kScanF1 + 6, true}},
+    {"F8", {kScanF1 + 7, true}},     {"F9", {kScanF1 + 8, true}},     {"F10", {kScanF10, true}},
 };
 
 bool EqualNoCase(std::string_view a, std::string_view b) {

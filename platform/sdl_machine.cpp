@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/device_machine.h"
+#include "platform/keys.h"
 
 namespace orv {
 namespace {
@@ -30,31 +31,31 @@ struct SdlState {
 // The scan code of a key that arrives as 0 + scan, or 0.
 uint8_t ExtendedScan(SDL_Keycode key, bool num_lock) {
   switch (key) {
-    case SDLK_UP: return 72;
-    case SDLK_DOWN: return 80;
-    case SDLK_LEFT: return 75;
-    case SDLK_RIGHT: return 77;
-    case SDLK_HOME: return 71;
-    case SDLK_END: return 79;
-    case SDLK_PAGEUP: return 73;
-    case SDLK_PAGEDOWN: return 81;
-    case SDLK_INSERT: return 82;
-    case SDLK_DELETE: return 83;
+    case SDLK_UP: return kScanUp;
+    case SDLK_DOWN: return kScanDown;
+    case SDLK_LEFT: return kScanLeft;
+    case SDLK_RIGHT: return kScanRight;
+    case SDLK_HOME: return kScanHome;
+    case SDLK_END: return kScanEnd;
+    case SDLK_PAGEUP: return kScanPageUp;
+    case SDLK_PAGEDOWN: return kScanPageDown;
+    case SDLK_INSERT: return kScanInsert;
+    case SDLK_DELETE: return kScanDelete;
     default: break;
   }
-  if (key >= SDLK_F1 && key <= SDLK_F10) return uint8_t(59 + (key - SDLK_F1));
+  if (key >= SDLK_F1 && key <= SDLK_F10) return uint8_t(kScanF1 + (key - SDLK_F1));
   if (num_lock) return 0;  // the keypad types digits then
   switch (key) {
-    case SDLK_KP_8: return 72;
-    case SDLK_KP_2: return 80;
-    case SDLK_KP_4: return 75;
-    case SDLK_KP_6: return 77;
-    case SDLK_KP_7: return 71;
-    case SDLK_KP_1: return 79;
-    case SDLK_KP_9: return 73;
-    case SDLK_KP_3: return 81;
-    case SDLK_KP_0: return 82;
-    case SDLK_KP_PERIOD: return 83;
+    case SDLK_KP_8: return kScanUp;
+    case SDLK_KP_2: return kScanDown;
+    case SDLK_KP_4: return kScanLeft;
+    case SDLK_KP_6: return kScanRight;
+    case SDLK_KP_7: return kScanHome;
+    case SDLK_KP_1: return kScanEnd;
+    case SDLK_KP_9: return kScanPageUp;
+    case SDLK_KP_3: return kScanPageDown;
+    case SDLK_KP_0: return kScanInsert;
+    case SDLK_KP_PERIOD: return kScanDelete;
     default: return 0;
   }
 }
@@ -63,10 +64,10 @@ uint8_t ExtendedScan(SDL_Keycode key, bool num_lock) {
 uint8_t ControlByte(SDL_Keycode key) {
   switch (key) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 13;
-    case SDLK_ESCAPE: return 27;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
+    case SDLK_KP_ENTER: return kKeyEnter;
+    case SDLK_ESCAPE: return kKeyEscape;
+    case SDLK_BACKSPACE: return kKeyBackspace;
+    case SDLK_TAB: return kKeyTab;
     default: return 0;
   }
 }

@@ -14,9 +14,6 @@ namespace {
 
 constexpr int kBandTop[3] = {0, 161, 321};     // work-area rows where the bands start
 constexpr int kBandBottom[3] = {160, 320, 479};
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
-constexpr int kScanUp = 72, kScanPageUp = 73, kScanDown = 80, kScanPageDown = 81;
 
 // Puts the caller's viewport back when the work is done.
 class KeepViewport {
@@ -103,7 +100,7 @@ bool PickFromList(Ui& ui, const std::vector<std::string>& names, int rows, std::
     // Enter counts as a button, as in the other waits; Escape leaves without a choice.
     while (!ended && KeyWaiting(ui)) {
       int key = ReadKeyByte(ui);
-      if (key == 0) {
+      if (key == kKeyExtended) {
         const int scan = ReadKeyByte(ui);
         const int step = (scan == kScanDown || scan == kScanPageDown) ? 1
                          : (scan == kScanUp || scan == kScanPageUp) ? -1 : 0;

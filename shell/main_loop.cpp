@@ -141,7 +141,7 @@ void RunMainLoop(Workspace& ws, Ui& ui) {
     // "Quit" ends here: drawing the picture once more (and its pause) would
     // outlast a short click and make the program wait for another input.
     if (command != Command::Quit) RunViewLoop(ws, ui);
-  } while (key != 27 && command != Command::Quit);
+  } while (key != kKeyEscape && command != Command::Quit);
   UseWorkArea(ui);
   FillDark(ui, 0, 1, 639, 452);
 }

@@ -5,6 +5,7 @@
 #include "files/vector_file.h"
 #include "files/work_lines.h"
 #include "lattice/transform.h"
+#include "model/text_scanner.h"
 #include "platform/paths.h"
 #include "shell/diffraction_dialog.h"
 #include "shell/edit_commands.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "files/work_lines.h"
+#include "model/text_scanner.h"
 #include "model/workspace.h"
 #include "platform/paths.h"
 #include "symmetry/execute.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -22,18 +23,13 @@ namespace fs = std::filesystem;
 class ChooserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orvanta_chooser_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_dir_ = fs::current_path();
+    dir_ = folder_.emplace("chooser").path();
     fs::create_directory(dir_ + "/VECTOR");
-    fs::current_path(dir_);
   }
   void TearDown() override {
     ui_.reset();
     machine_.reset();
-    fs::current_path(old_dir_);
-    fs::remove_all(dir_);
+    folder_.reset();
   }
 
   void MakeFiles(const std::vector<std::string>& names) {
@@ -96,8 +92,8 @@ class ChooserTest : public ::testing::Test {
   static std::string ClickOn(int column, int row) { return "click " + InSlot(column, row) + "\n"; }
   static std::string MoveOver(int column, int row) { return "move " + InSlot(column, row) + "\n"; }
 
+  std::optional<testing_support::WorkingFolder> folder_;
   std::string dir_;
-  fs::path old_dir_;
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<Ui> ui_;
 };

@@ -7,22 +7,29 @@
 #include <regex>
 
 #include "diffraction/pattern.h"
-#include "files/work_lines.h"
+#include "model/text_scanner.h"
 #include "tests/harness.h"
 
 namespace orv {
 namespace {
 
+using harness::ListRow;
 using harness::MenuItem;
 using harness::PickName;
 using harness::ProgramRun;
 using harness::RunInProcess;
 using harness::RunProgram;
+using harness::kCloseBox;
+using harness::kDiffractionOkay;
+using harness::kMain;
+using harness::kPrint;
+using harness::kQuit;
+using harness::kSet;
+using harness::kVi;
+constexpr auto Row = harness::SettingsRow;  // row of the settings panel, from 0
 
 const std::vector<std::string> kPatterns = {"al_fcc.hkl", "ico_6d.hkl", "small.hkl"};
-const char kOkay[] = "click 500 163";
 const char kModeButton[] = "move 430 163";
-const char kQuit[] = "click 30 59";
 
 std::vector<std::string> OpenPattern(int index) {
   std::vector<std::string> s = MenuItem(22);
@@ -61,7 +68,7 @@ TEST(DiffractionThroughTheScreen, PatternsShowAndPrintTheirCircles) {
   for (int index : {1, 2}) {
     const std::string& name = kPatterns[index - 1];
     std::vector<std::string> script = OpenPattern(index);
-    script.insert(script.end(), {kOkay, "wait 300", "shot shown.png", "click 30 78", "click 150 71", kQuit});
+    script.insert(script.end(), {kDiffractionOkay, "wait 300", "shot shown.png", kPrint, ListRow(1), kQuit});
     ProgramRun run = RunProgram("diffraction-" + name, script);
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << run.transcript;
@@ -81,7 +88,7 @@ TEST(DiffractionThroughTheScreen, DialogShowsTheFirstPassAndItsButtonsAct) {
   // "Okay" at once accepts every reflection of the file.
   Workspace all;
   std::vector<std::string> script = OpenPattern(3);
-  script.insert(script.end(), {kOkay, kQuit});
+  script.insert(script.end(), {kDiffractionOkay, kQuit});
   ProgramRun run = RunInProcess("dialog-okay", script, {}, &all);
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_EQ(all.vector_count(), 9);
@@ -104,10 +111,10 @@ TEST(DiffractionThroughTheScreen, DialogShowsTheFirstPassAndItsButtonsAct) {
 
   // A refused file names itself and the line; the picture from before stays.
   Workspace kept;
-  script = {"click 30 125", "click 150 71", PickName(2, 5)};  // decagon.vec
+  script = {kMain, ListRow(1), PickName(2, 5)};  // decagon.vec
   const std::vector<std::string> open = OpenPattern(3);
   script.insert(script.end(), open.begin(), open.end());
-  script.insert(script.end(), {"click 320 300", kQuit});
+  script.insert(script.end(), {kCloseBox, kQuit});
   run = RunInProcess("dialog-refused", script,
                      [](Workspace&, Ui&) {
                        std::string text = *ReadWholeFile("DIFF/small.hkl");
@@ -126,7 +133,8 @@ TEST(DiffractionThroughTheScreen, DialogShowsTheFirstPassAndItsButtonsAct) {
 
 TEST(DiffractionThroughTheScreen, XSwitchesCirclesAndPixels) {
   std::vector<std::string> script = OpenPattern(1);
-  script.insert(script.end(), {kOkay, "wait 300", "shot circles.png", "key x", "wait 300", "shot pixels.png", kQuit});
+  script.insert(script.end(),
+                {kDiffractionOkay, "wait 300", "shot circles.png", "key x", "wait 300", "shot pixels.png", kQuit});
   ProgramRun run = RunProgram("diffraction-x", script);
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   int circles = PixelsOfColour(harness::LoadShot(run, "circles.png"), 14);
@@ -141,22 +149,20 @@ TEST(DiffractionThroughTheScreen, XSwitchesCirclesAndPixels) {
 namespace orv {
 namespace {
 
-std::string Row(int row) { return "click 150 " + std::to_string(70 + 14 * row); }
-
 // The icosahedral sample, spoilt by the panel's crystal mode, comes back when
 // the panel switches to Quasicrystal with QMX 13: in external and internal space.
 TEST(SettingsPanelThroughTheScreen, QuasicrystalWithMatrix13ShowsTheIcosahedralSample) {
-  const std::vector<std::string> open = {"click 30 125", "click 150 71", PickName(4, 5)};  // ico_12.vec
-  const std::vector<std::string> look = {"click 30 125", "click 150 435", "wait 300"};     // "Cancel" redraws
+  const std::vector<std::string> open = {kMain, ListRow(1), PickName(4, 5)};  // ico_12.vec
+  const std::vector<std::string> look = {kMain, ListRow(27), "wait 300"};     // "Cancel" redraws
   std::vector<std::string> reference = open;
   reference.insert(reference.end(), look.begin(), look.end());
-  reference.insert(reference.end(), {"shot external.png", "click 30 180", "wait 300", "shot internal.png", kQuit});
+  reference.insert(reference.end(), {"shot external.png", kVi, "wait 300", "shot internal.png", kQuit});
   std::vector<std::string> script = open;
-  script.insert(script.end(), {"click 30 100", Row(0), Row(12)});  // Crystal, okay
+  script.insert(script.end(), {kSet, Row(0), Row(12)});  // Crystal, okay
   script.insert(script.end(), look.begin(), look.end());
-  script.insert(script.end(), {"shot crystal.png", "click 30 100", Row(0), Row(4), "key 13{Enter}", Row(12)});
+  script.insert(script.end(), {"shot crystal.png", kSet, Row(0), Row(4), "key 13{Enter}", Row(12)});
   script.insert(script.end(), look.begin(), look.end());
-  script.insert(script.end(), {"shot external.png", "click 30 180", "wait 300", "shot internal.png", kQuit});
+  script.insert(script.end(), {"shot external.png", kVi, "wait 300", "shot internal.png", kQuit});
 
   ProgramRun want = RunProgram("panel-ico-reference", reference);
   ProgramRun got = RunProgram("panel-ico", script);

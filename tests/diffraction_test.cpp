@@ -6,8 +6,8 @@
 #include <string>
 
 #include "diffraction/pattern.h"
-#include "files/work_lines.h"
 #include "lattice/bases.h"
+#include "model/text_scanner.h"
 #include "print/page_text.h"
 #include "shell/viewer.h"
 #include "tests/support.h"

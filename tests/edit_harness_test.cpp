@@ -10,19 +10,21 @@
 namespace orv {
 namespace {
 
+using harness::ListRow;
 using harness::ProgramRun;
 using harness::RunProgram;
 using harness::TranscriptLines;
+using harness::kCloseBox;
+using harness::kMain;
+using harness::kQuit;
 
 // Open cubic_f.vec (first of the five samples), then the given script.
 std::vector<std::string> OnCubicF(const std::vector<std::string>& more) {
-  std::vector<std::string> s = {"click 30 125", "click 150 71", "click 60 99"};
+  std::vector<std::string> s = {kMain, ListRow(1), "click 60 99"};
   s.insert(s.end(), more.begin(), more.end());
-  s.push_back("click 30 59");
+  s.push_back(kQuit);
   return s;
 }
-
-std::string Item(int item) { return "click 150 " + std::to_string(57 + 14 * item); }
 
 struct CommandCase {
   const char* name;
@@ -39,7 +41,7 @@ TEST(EditingThroughTheScreen, PromptsAndResultsAsTheUserSeesThem) {
       {"angle", 13, {"key 5 3{Enter}"}, {"prompt: #1 #2:  ", "message: 90.000 " + degree}},
       {"angle45", 13, {"key 5 7{Enter}"}, {"prompt: #1 #2:  ", "message: 45.000 " + degree}},
       {"distance", 14, {"key 1 8{Enter}"}, {"prompt: #1 #2:  ", "message: 7.0148 "}},
-      {"missing", 12, {"key 99{Enter}", "click 320 320"}, {"prompt: length of Vector # ", "box: No vector #99 !"}},
+      {"missing", 12, {"key 99{Enter}", kCloseBox}, {"prompt: length of Vector # ", "box: No vector #99 !"}},
       {"delete", 6, {"key 9 14{Enter}"}, {"prompt: #1 (to #2): "}},
       {"undelete", 7, {"key {Enter}"}, {"prompt: #1 (to #2): "}},
       {"connect", 8, {"key 1 8{Enter}", "key 3{Enter}"}, {"prompt: #1 #2:  ", "prompt: color:  "}},
@@ -52,11 +54,11 @@ TEST(EditingThroughTheScreen, PromptsAndResultsAsTheUserSeesThem) {
       {"longer", 18, {"key 9{Enter}"}, {"prompt: vector #: "}},
       {"combination", 23, {"key 1{Enter}", "key 1 0 0{Enter}", "key 0 1 0{Enter}"},
        {"prompt: hmax: ", "prompt: #1: ", "prompt: #2: ", "beep"}},
-      {"components", 24, {"click 320 320"}, {"box: Not in QuasiCrystal mode !"}},
+      {"components", 24, {kCloseBox}, {"box: Not in QuasiCrystal mode !"}},
       {"scale", 26, {"key 2{Enter}"}, {"prompt: scale factor: "}},
   };
   for (const CommandCase& c : cases) {
-    std::vector<std::string> script = {"click 30 125", Item(c.item)};
+    std::vector<std::string> script = {kMain, ListRow(c.item)};
     script.insert(script.end(), c.keys.begin(), c.keys.end());
     ProgramRun run = RunProgram(std::string("edit-") + c.name, OnCubicF(script));
     EXPECT_EQ(run.exit_code, 0) << c.name << ": " << run.errors;
@@ -67,7 +69,7 @@ TEST(EditingThroughTheScreen, PromptsAndResultsAsTheUserSeesThem) {
 }
 
 TEST(EditingThroughTheScreen, ShortestConnectionNamesAPairAtTheNearestDistance) {
-  ProgramRun run = RunProgram("edit-shortest", OnCubicF({"click 30 125", Item(15)}));
+  ProgramRun run = RunProgram("edit-shortest", OnCubicF({kMain, ListRow(15)}));
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   std::vector<std::string> lines = TranscriptLines(run);
   ASSERT_EQ(lines.size(), 3u) << run.transcript;
@@ -86,19 +88,19 @@ std::string SavedVectors(const ProgramRun& run) {
 }
 
 TEST(EditingThroughTheScreen, ResultsReachTheSavedFile) {
-  const std::vector<std::string> save = {"click 30 125", Item(3), "key OUT{Enter}"};
+  const std::vector<std::string> save = {kMain, ListRow(3), "key OUT{Enter}"};
   auto with_save = [&](std::vector<std::string> s) {
     s.insert(s.end(), save.begin(), save.end());
     return OnCubicF(s);
   };
   // Delete the six face centres: eight corners are saved.
-  ProgramRun deleted = RunProgram("edit-save-delete", with_save({"click 30 125", Item(6), "key 9 14{Enter}"}));
+  ProgramRun deleted = RunProgram("edit-save-delete", with_save({kMain, ListRow(6), "key 9 14{Enter}"}));
   ASSERT_EQ(deleted.exit_code, 0) << deleted.errors;
   std::string text = SavedVectors(deleted);
   EXPECT_EQ(text.find("0.50"), std::string::npos) << text;
   EXPECT_NE(text.find("1.00 1.00 1.00 14\r\n[connections]"), std::string::npos) << text;
   // Add a vector: it comes last in the contrast colour of the black paper.
-  ProgramRun added = RunProgram("edit-save-add", with_save({"click 30 125", Item(5), "key 0.25 0.25 0.25{Enter}"}));
+  ProgramRun added = RunProgram("edit-save-add", with_save({kMain, ListRow(5), "key 0.25 0.25 0.25{Enter}"}));
   ASSERT_EQ(added.exit_code, 0) << added.errors;
   EXPECT_NE(SavedVectors(added).find("1.00 0.50 0.50 12\r\n0.25 0.25 0.25 15\r\n"), std::string::npos)
       << SavedVectors(added);

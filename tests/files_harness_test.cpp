@@ -17,10 +17,14 @@ namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
-using harness::ProgramRun;
+using harness::ListRow;
 using harness::MenuItem;
 using harness::PickName;
+using harness::ProgramRun;
 using harness::RunProgram;
+using harness::kCloseBox;
+using harness::kPrint;
+using harness::kQuit;
 
 const std::vector<std::string> kVectorFiles = {"cubic_f.vec", "decagon.vec", "hex_cell.vec", "ico_12.vec", "triacont.vec"};
 const std::vector<std::string> kPolyhedra = {"cube.phd", "dodeca.phd", "icosa.phd", "octa.phd",
@@ -53,7 +57,7 @@ bool DrawsSomething(const harness::Screen& s) {
 TEST(FilesThroughTheScreen, EverySampleVectorFileOpens) {
   for (const std::string& name : kVectorFiles) {
     std::vector<std::string> script = OpenVectorFile(name);
-    script.insert(script.end(), {"shot opened.png", "click 30 59"});
+    script.insert(script.end(), {"shot opened.png", kQuit});
     ProgramRun run = RunProgram("open-" + name, script);
     EXPECT_EQ(run.exit_code, 0) << name << ": " << run.errors;
     EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << name << ": " << run.transcript;
@@ -67,7 +71,7 @@ TEST(FilesThroughTheScreen, EveryPolyhedronShowsWithItsTitle) {
   for (const std::string& name : kPolyhedra) {
     std::vector<std::string> script = MenuItem(25);
     script.push_back(PickName(IndexOf(kPolyhedra, name), static_cast<int>(kPolyhedra.size())));
-    script.insert(script.end(), {"shot shown.png", "click 30 59"});
+    script.insert(script.end(), {"shot shown.png", kQuit});
     ProgramRun run = RunProgram("poly-" + name, script);
     EXPECT_EQ(run.exit_code, 0) << name << ": " << run.errors;
     EXPECT_NE(run.transcript.find("title: "), std::string::npos) << name << ": " << run.transcript;
@@ -82,7 +86,7 @@ TEST(FilesThroughTheScreen, SaveAsWritesTheFileAndNothingElse) {
   std::vector<std::string> script = OpenVectorFile("cubic_f.vec");
   std::vector<std::string> save = MenuItem(3);
   script.insert(script.end(), save.begin(), save.end());
-  script.insert(script.end(), {"key TEST{Enter}", "click 30 59"});
+  script.insert(script.end(), {"key TEST{Enter}", kQuit});
   // A user's own file called tmp must survive.
   ProgramRun run = RunProgram("save-as", script);
   ASSERT_EQ(run.exit_code, 0) << run.errors;
@@ -113,8 +117,8 @@ TEST(FilesThroughTheScreen, ImportOfTheOtherDimensionIsRefused) {
   std::vector<std::string> script = OpenVectorFile("cubic_f.vec");
   std::vector<std::string> import = MenuItem(4);
   script.insert(script.end(), import.begin(), import.end());
-  script.insert(script.end(), {PickName(IndexOf(kVectorFiles, "ico_12.vec"), 5), "shot box.png", "click 320 320",
-                               "click 30 59"});
+  script.insert(script.end(), {PickName(IndexOf(kVectorFiles, "ico_12.vec"), 5), "shot box.png", kCloseBox,
+                               kQuit});
   ProgramRun run = RunProgram("import-mismatch", script);
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_NE(run.transcript.find("box: Dimension Mismatch !!!"), std::string::npos) << run.transcript;
@@ -125,7 +129,7 @@ TEST(FilesThroughTheScreen, CancelledChoiceKeepsThePicture) {
   script.push_back("shot before.png");
   std::vector<std::string> again = MenuItem(1);
   script.insert(script.end(), again.begin(), again.end());
-  script.insert(script.end(), {"key {Esc}", "shot after.png", "click 30 59"});
+  script.insert(script.end(), {"key {Esc}", "shot after.png", kQuit});
   ProgramRun run = RunProgram("open-cancel", script);
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_EQ(harness::FirstDifference(harness::LoadShot(run, "before.png"), harness::LoadShot(run, "after.png")), "");
@@ -145,7 +149,7 @@ TEST(FilesThroughTheScreen, AUserFileCalledTmpSurvivesEveryRebuild) {
   script.push_back(PickName(IndexOf(kVectorFiles, "hex_cell.vec"), 5));  // same dimension: imported
   std::vector<std::string> poly = MenuItem(25);
   script.insert(script.end(), poly.begin(), poly.end());
-  script.insert(script.end(), {PickName(IndexOf(kPolyhedra, "cube.phd"), 7), "click 30 59"});
+  script.insert(script.end(), {PickName(IndexOf(kPolyhedra, "cube.phd"), 7), kQuit});
   Workspace ws;
   ProgramRun run = harness::RunInProcess(
       "tmp-survives", script, [&](Workspace&, Ui&) { std::ofstream("tmp", std::ios::binary) << mine; }, &ws);
@@ -179,7 +183,7 @@ TEST(FilesThroughTheScreen, TransformationTwoTurnsPrimitiveIntoConventionalCompo
     std::vector<std::string> more = MenuItem(item);
     script.insert(script.end(), more.begin(), more.end());
   }
-  script.insert(script.end(), {"key OUT{Enter}", "click 30 59"});
+  script.insert(script.end(), {"key OUT{Enter}", kQuit});
   ProgramRun run = harness::RunInProcess(
       "trmx", script, [&](Workspace&, Ui&) { std::ofstream("VECTOR/trmx.vec", std::ios::binary) << file; });
   ASSERT_EQ(run.exit_code, 0) << run.errors;
@@ -223,7 +227,7 @@ TEST(FilesThroughTheScreen, ASavedNameIsKeptWholeAndOpensAgain) {
       script.insert(script.end(), more.begin(), more.end());
       if (item == 3) script.push_back("key " + c.typed + "{Enter}");
     }
-    script.insert(script.end(), {PickName(ListedIndex(kVectorFiles, c.written), 6), "click 30 59"});
+    script.insert(script.end(), {PickName(ListedIndex(kVectorFiles, c.written), 6), kQuit});
     Workspace ws;
     ProgramRun run = harness::RunInProcess("save-whole", script, [](Workspace&, Ui&) {}, &ws);
     ASSERT_EQ(run.exit_code, 0) << run.errors;
@@ -246,7 +250,7 @@ TEST(FilesThroughTheScreen, AListedNameLongerThanTwelveCharactersOpens) {
     script.push_back(PickName(ListedIndex(kVectorFiles, listed), 6));
     std::vector<std::string> save = MenuItem(3);
     script.insert(script.end(), save.begin(), save.end());
-    script.insert(script.end(), {"key COPY{Enter}", "click 30 59"});
+    script.insert(script.end(), {"key COPY{Enter}", kQuit});
     Workspace ws;
     ProgramRun run = harness::RunInProcess(
         "open-long-name", script,
@@ -263,12 +267,12 @@ TEST(FilesThroughTheScreen, AListedNameLongerThanTwelveCharactersOpens) {
 TEST(FilesThroughTheScreen, ASaveThatCannotWriteSaysSo) {
   struct Case { std::vector<std::string> clicks; std::string blocked, box; } cases[] = {
       {MenuItem(3), "VECTOR/BLOCKED.VEC", "box: Cannot write VECTOR\\BLOCKED.VEC !"},
-      {{"click 30 78", "click 150 85"}, "PS/BLOCKED.PS", "box: Cannot write PS\\BLOCKED.PS !"},
+      {{kPrint, ListRow(2)}, "PS/BLOCKED.PS", "box: Cannot write PS\\BLOCKED.PS !"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.blocked);
     std::vector<std::string> script = c.clicks;
-    script.insert(script.end(), {"key BLOCKED{Enter}", "click 320 320", "click 30 59"});
+    script.insert(script.end(), {"key BLOCKED{Enter}", kCloseBox, kQuit});
     ProgramRun run = harness::RunInProcess(
         "save-blocked", script, [&](Workspace&, Ui&) { fs::create_directories(c.blocked); });
     ASSERT_EQ(run.exit_code, 0) << run.errors;

@@ -180,9 +180,13 @@ std::string FirstDifference(const Screen& a, const Screen& b, int x1, int y1, in
   return "";
 }
 
-std::vector<std::string> MenuItem(int item) {
-  return {"click 30 125", "click 150 " + std::to_string(57 + 14 * item)};
-}
+std::string ListRow(int item) { return "click 150 " + std::to_string(57 + 14 * item); }
+
+std::string SettingsRow(int row) { return "click 150 " + std::to_string(70 + 14 * row); }
+
+std::vector<std::string> MenuItem(int item) { return {kMain, ListRow(item)}; }
+
+std::vector<std::string> PrintItem(int item) { return {kPrint, ListRow(item)}; }
 
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> out;

@@ -43,9 +43,31 @@ ProgramRun RunInProcess(const std::string& name, const std::vector<std::string>&
                         const std::function<void(Workspace&, Ui&)>& prepare, Workspace* ws_out = nullptr);
 Screen LoadShot(const ProgramRun& run, const std::string& file);
 std::vector<std::string> TranscriptLines(const ProgramRun& run);
-// Script lines: "MAIN" and then main-menu item `item` (from 1); the click
-// that picks name `index` (from 1) of `count` names in the file chooser.
+// Script lines that click a button of the main screen.
+inline constexpr char kQuit[] = "click 30 59";
+inline constexpr char kPrint[] = "click 30 78";
+inline constexpr char kSet[] = "click 30 100";
+inline constexpr char kMain[] = "click 30 125";
+inline constexpr char kStop[] = "click 10 300";  // the rotations' "Stop"
+inline constexpr char kDStar[] = "click 30 166";  // "d*"
+inline constexpr char kVi[] = "click 30 180";
+inline constexpr char kVe[] = "click 30 191";
+// A click amid the screen, which closes a message box.
+inline constexpr char kCloseBox[] = "click 320 320";
+// The okay and cancel buttons of the diffraction dialog and the operator editor.
+inline constexpr char kDiffractionOkay[] = "click 500 163";
+inline constexpr char kOperatorsOkay[] = "click 540 162";
+inline constexpr char kOperatorsCancel[] = "click 450 162";
+
+// Row `item` (from 1) of the main menu or the print menu as it stands.
+std::string ListRow(int item);
+// Row `row` (from 0) of the settings panel as it stands.
+std::string SettingsRow(int row);
+// Script lines: "MAIN" and then main-menu item `item` (from 1); "Print" and
+// then print-menu item `item`; the click that picks name `index` (from 1) of
+// `count` names in the file chooser.
 std::vector<std::string> MenuItem(int item);
+std::vector<std::string> PrintItem(int item);
 // Main-menu item `item`, then the script lines of its answers.
 std::vector<std::string> Menu(int item, std::vector<std::string> answers = {});
 // Parts of a script, one after the other.

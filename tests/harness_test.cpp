@@ -18,7 +18,7 @@ int Count(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 TEST(Harness, StartScreenMatchesGoldenAndQuitEndsCleanly) {
-  ProgramRun run = RunProgram("start", {"shot start.png", "click 30 59"});
+  ProgramRun run = RunProgram("start", {"shot start.png", kQuit});
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   Screen shot = LoadShot(run, "start.png");
   ASSERT_TRUE(shot.ok());
@@ -30,8 +30,8 @@ TEST(Harness, StartScreenMatchesGoldenAndQuitEndsCleanly) {
 }
 
 TEST(Harness, StarfieldFollowsTheSeedAndNothingElseDoes) {
-  ProgramRun one = RunProgram("seed1", {"shot s.png", "click 30 59"}, false, "--seed 1");
-  ProgramRun two = RunProgram("seed2", {"shot s.png", "click 30 59"}, false, "--seed 2");
+  ProgramRun one = RunProgram("seed1", {"shot s.png", kQuit}, false, "--seed 1");
+  ProgramRun two = RunProgram("seed2", {"shot s.png", kQuit}, false, "--seed 2");
   Screen a = LoadShot(one, "s.png"), b = LoadShot(two, "s.png");
   ASSERT_TRUE(a.ok() && b.ok());
   EXPECT_NE(FirstDifference(a, b, 0, 0, 639, 19), "");
@@ -41,18 +41,18 @@ TEST(Harness, StarfieldFollowsTheSeedAndNothingElseDoes) {
 TEST(Harness, SpeedAndZoomBeepAtTheirBounds) {
   // "-" at speed 1 beeps; "+" then "-" does not. Each zoom step beeps once
   // (the change), and "O" at zoom 1 beeps twice (refused, then the change).
-  ProgramRun speed = RunProgram("speed", {"key -", "key +", "key -", "click 30 59"});
+  ProgramRun speed = RunProgram("speed", {"key -", "key +", "key -", kQuit});
   EXPECT_EQ(speed.exit_code, 0) << speed.errors;
   EXPECT_EQ(Count(TranscriptLines(speed), "beep"), 1);
-  ProgramRun zoom = RunProgram("zoom", {"key OOOOO", "click 30 59"});
+  ProgramRun zoom = RunProgram("zoom", {"key OOOOO", kQuit});
   EXPECT_EQ(zoom.exit_code, 0) << zoom.errors;
   EXPECT_EQ(Count(TranscriptLines(zoom), "beep"), 6);
-  ProgramRun zoom_in = RunProgram("zoomin", {"key " + std::string(46, 'i'), "click 30 59"});
+  ProgramRun zoom_in = RunProgram("zoomin", {"key " + std::string(46, 'i'), kQuit});
   EXPECT_EQ(Count(TranscriptLines(zoom_in), "beep"), 47);  // 5 → 50, then one refusal
 }
 
 TEST(Harness, PaperColourCyclesAndNewKeepsIt) {
-  ProgramRun run = RunProgram("paper", {"click 40 440", "shot one.png", "click 610 60", "shot new.png", "click 30 59"});
+  ProgramRun run = RunProgram("paper", {"click 40 440", "shot one.png", "click 610 60", "shot new.png", kQuit});
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   Screen one = LoadShot(run, "one.png"), fresh = LoadShot(run, "new.png");
   ASSERT_TRUE(one.ok() && fresh.ok());
@@ -63,20 +63,20 @@ TEST(Harness, PaperColourCyclesAndNewKeepsIt) {
 }
 
 TEST(Harness, ColourColumnAsksForTheVector) {
-  ProgramRun run = RunProgram("colour", {"click 595 60", "key 3{Enter}", "shot after.png", "click 30 59"});
+  ProgramRun run = RunProgram("colour", {"click 595 60", "key 3{Enter}", "shot after.png", kQuit});
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   std::vector<std::string> lines = TranscriptLines(run);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "prompt: black to Vector # ");
   Screen after = LoadShot(run, "after.png");
-  ProgramRun start = RunProgram("colour-ref", {"shot start.png", "click 30 59"});
+  ProgramRun start = RunProgram("colour-ref", {"shot start.png", kQuit});
   EXPECT_EQ(FirstDifference(after, LoadShot(start, "start.png")), "");  // the top bar is redrawn
 }
 
 TEST(Harness, MainMenuOpensAndRestoresTheScreen) {
-  ProgramRun run = RunProgram("menu", {"shot before.png", "click 30 125", "shot menu.png", "click 150 430",
+  ProgramRun run = RunProgram("menu", {"shot before.png", kMain, "shot menu.png", "click 150 430",
                                 "shot after.png", "click 400 300 right", "click 150 60", "shot again.png",
-                                "click 30 59"});
+                                kQuit});
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   Screen before = LoadShot(run, "before.png"), menu = LoadShot(run, "menu.png");
   Screen after = LoadShot(run, "after.png"), again = LoadShot(run, "again.png");
@@ -89,17 +89,17 @@ TEST(Harness, MainMenuOpensAndRestoresTheScreen) {
 
 TEST(Harness, TransformationFromTheMenuConfirmsWithABeep) {
   // Item 21 of the main menu; the transformation number 0 is the 6 × 6 identity.
-  ProgramRun run = RunProgram("transform", {"click 30 125", "click 150 350", "click 30 59"});
+  ProgramRun run = RunProgram("transform", {kMain, "click 150 350", kQuit});
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_EQ(TranscriptLines(run), (std::vector<std::string>{"beep"}));
 }
 
 TEST(Harness, PrintMenuAsksForTheFileName) {
-  ProgramRun run = RunProgram("print", {"click 30 78", "click 150 78", "key test{Enter}", "shot after.png", "click 30 59"});
+  ProgramRun run = RunProgram("print", {kPrint, "click 150 78", "key test{Enter}", "shot after.png", kQuit});
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   std::vector<std::string> lines = TranscriptLines(run);
   EXPECT_EQ(Count(lines, "entry: Default (VECTOR.PS) :"), 1);
-  ProgramRun start = RunProgram("print-ref", {"shot start.png", "click 30 59"});
+  ProgramRun start = RunProgram("print-ref", {"shot start.png", kQuit});
   EXPECT_EQ(FirstDifference(LoadShot(run, "after.png"), LoadShot(start, "start.png")), "");
 }
 
@@ -115,14 +115,14 @@ TEST(Harness, EnterOpensTheMenuRightOfTheButtonColumnOnly) {
   // Over "Quit", Enter presses the button, and the program ends at once.
   ProgramRun quit = RunProgram("enter-quit", {"move 30 59", "key {Enter}"});
   EXPECT_EQ(quit.exit_code, 0) << quit.errors;
-  ProgramRun menu = RunProgram("enter-menu", {"move 300 300", "key {Enter}", "shot menu.png", "click 150 430", "click 30 59"});
+  ProgramRun menu = RunProgram("enter-menu", {"move 300 300", "key {Enter}", "shot menu.png", "click 150 430", kQuit});
   EXPECT_EQ(menu.exit_code, 0) << menu.errors;
   EXPECT_EQ(LoadShot(menu, "menu.png").Colour(120, 70), 8);
 }
 
 TEST(Harness, WindowShowsTheSamePicture) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-  ProgramRun window = RunProgram("window", {"shot start.png", "click 30 59"}, true);
+  ProgramRun window = RunProgram("window", {"shot start.png", kQuit}, true);
   ASSERT_EQ(window.exit_code, 0) << window.errors;
   Screen shot = LoadShot(window, "start.png");
   ASSERT_TRUE(shot.ok());
@@ -145,9 +145,9 @@ namespace {
 TEST(Harness, WindowSessionMatchesTheHeadlessOne) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   std::vector<std::string> script = MenuItem(1);
-  script.insert(script.end(), {PickName(3, 5), "click 10 300", "wait 300", "shot opened.png",  // hex_cell.vec
+  script.insert(script.end(), {PickName(3, 5), kStop, "wait 300", "shot opened.png",  // hex_cell.vec
                                "key 1", "wait 500", "key  ", "wait 300", "shot stopped.png",
-                               "click 30 78", "click 150 71", "click 30 59"});
+                               kPrint, ListRow(1), kQuit});
   ProgramRun window = RunProgram("window-session", script, true);
   ProgramRun headless = RunProgram("headless-session", script);
   ASSERT_EQ(window.exit_code, 0) << window.errors;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "lattice/matrix_table.h"
 #include "model/matrix.h"
+#include "model/text_scanner.h"
 
 namespace orv {
 namespace {
@@ -86,10 +88,10 @@ class IcosahedralOperators : public ::testing::Test {
     std::getline(in, rest);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
 
-    std::ifstream table_in(kShippedTable);
-    ASSERT_TRUE(table_in) << "cannot open " << kShippedTable;
+    std::optional<std::string> table_text = ReadWholeFile(kShippedTable);
+    ASSERT_TRUE(table_text) << "cannot open " << kShippedTable;
     MatrixTable table;
-    ASSERT_EQ(ReadMatrixRecord(table_in, kIcosahedralRecord, 1, 1, table), "");
+    ASSERT_EQ(ReadMatrixRecord(*table_text, kIcosahedralRecord, 1, 1, table), "");
     ASSERT_TRUE(table.symbolic);  // the values carry the scale already; a = 1
     ASSERT_EQ(table.dimension, 6);
     d = table.values;

@@ -2,6 +2,7 @@
 // description read from a small matrix table, and their reciprocals.
 #include "lattice/bases.h"
 #include "lattice/matrix_table.h"
+#include "tests/support.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,11 +119,7 @@ TEST(CrystalBases, SixDimensionalCrystalSettingSetsTheComponentIndices) {
 class LatticeMatrixTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_cwd_ = fs::current_path();
-    char pattern[] = "/tmp/orvanta_lattice_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
+    folder_.emplace("lattice");
     std::ofstream("qmatrix.dat") <<
         "#5 \ndecagonal, symbolic\n5 1 1\n"
         "c1 s1 c2 s2 0\nc2 s2 c4 s4 0\nc3 s3 c6 s6 0\nc4 s4 c8 s8 0\n0 0 0 0 c/a\n"
@@ -132,10 +130,7 @@ class LatticeMatrixTest : public ::testing::Test {
         "#7 \ndegenerate\n5 1 1\n1 0 0 0 0\n0 1 0 0 0\n0 0 1 0 0\n0 0 0 1 0\n0 0 0 1 0\n"
         "#8 \nSYMBOLIC, with no angle\n6 7 1\ntau\n\n\n\n\n\n";
   }
-  void TearDown() override {
-    fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { folder_.reset(); }
 
   static Workspace HigherDimensional(int record, Real a, Real c) {
     Workspace ws;
@@ -146,8 +141,7 @@ class LatticeMatrixTest : public ::testing::Test {
     return ws;
   }
 
-  fs::path old_cwd_;
-  std::string dir_;
+  std::optional<testing_support::WorkingFolder> folder_;
 };
 
 TEST_F(LatticeMatrixTest, FiveDimensionalSymbolicRecord) {

@@ -11,11 +11,14 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/device_machine.h"
+#include "platform/keys.h"
 #include "platform/png.h"
+#include "tests/support.h"
 
 namespace orv {
 namespace {
@@ -23,11 +26,9 @@ namespace {
 class MachineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orvanta_machine_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = folder_.emplace("machine").path();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override { folder_.reset(); }
 
   // A headless machine whose script keeps it alive for a long while.
   std::unique_ptr<Machine> Headless(const std::string& script = "wait 1000000\n",
@@ -48,6 +49,7 @@ class MachineTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  std::optional<testing_support::WorkingFolder> folder_;
   std::string dir_;
 };
 
@@ -239,8 +241,8 @@ TEST_F(WindowMachine, RunsAScriptThenHandsOverToTheDevices) {
   ASSERT_NE(m, nullptr) << error;
   m->MouseShow();
   EXPECT_EQ(m->ReadKey(), 'q');
-  EXPECT_EQ(m->ReadKey(), 0);
-  EXPECT_EQ(m->ReadKey(), 75);
+  EXPECT_EQ(m->ReadKey(), kKeyExtended);
+  EXPECT_EQ(m->ReadKey(), kScanLeft);
   while (m->MouseButtons() == 0) {
   }
   uint64_t pressed = m->Millis();

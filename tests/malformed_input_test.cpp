@@ -10,17 +10,23 @@
 #include <regex>
 
 #include "files/vector_file.h"
-#include "files/work_lines.h"
+#include "model/text_scanner.h"
 #include "symmetry/operators.h"
 #include "tests/harness.h"
 
 namespace orv {
 namespace {
 
+using harness::ListRow;
 using harness::MenuItem;
 using harness::PickName;
 using harness::ProgramRun;
 using harness::RunInProcess;
+using harness::kCloseBox;
+using harness::kMain;
+using harness::kOperatorsCancel;
+using harness::kQuit;
+using harness::kStop;
 
 using Mutation = std::function<std::string(const std::string&)>;
 struct Case {
@@ -86,11 +92,11 @@ std::function<void(Workspace&, Ui&)> Prepare(const std::string& picture, const s
 // Draws the picture, runs the command with its message box, and compares.
 void Expect(const std::string& name, const std::string& picture, const std::string& path, const std::string& text,
             const std::vector<std::string>& command, const std::vector<std::string>& after_box = {}) {
-  std::vector<std::string> script = {"click 10 300", "wait 300", "shot before.png"};
+  std::vector<std::string> script = {kStop, "wait 300", "shot before.png"};
   script.insert(script.end(), command.begin(), command.end());
-  script.push_back("click 320 300");  // closes the message box
+  script.push_back(kCloseBox);  // closes the message box
   script.insert(script.end(), after_box.begin(), after_box.end());
-  script.insert(script.end(), {"click 10 300", "wait 300", "shot after.png", "click 30 59"});
+  script.insert(script.end(), {kStop, "wait 300", "shot after.png", kQuit});
   Workspace before, after;
   ProgramRun run = RunInProcess(name, script, Prepare(picture, path, text), &after);
   ASSERT_EQ(run.exit_code, 0) << name << ": " << run.errors;
@@ -111,8 +117,8 @@ TEST(MalformedInput, VectorFilesAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     // Open File, then Import File: zz_bad.vec is the last of six names.
-    Expect("bad-vec-open", "hex_cell.vec", "VECTOR/zz_bad.vec", c.mutate(good), {"click 30 125", "click 150 71", PickName(6, 6)});
-    Expect("bad-vec-import", "hex_cell.vec", "VECTOR/zz_bad.vec", c.mutate(good), {"click 30 125", "click 150 113", PickName(6, 6)});
+    Expect("bad-vec-open", "hex_cell.vec", "VECTOR/zz_bad.vec", c.mutate(good), {kMain, ListRow(1), PickName(6, 6)});
+    Expect("bad-vec-import", "hex_cell.vec", "VECTOR/zz_bad.vec", c.mutate(good), {kMain, ListRow(4), PickName(6, 6)});
   }
 }
 
@@ -122,7 +128,7 @@ TEST(MalformedInput, PolyhedraAreRefused) {
   cases.push_back({"faces missing", [](const std::string& t) { return t.substr(0, t.find("4 1 2 3 4")); }});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Expect("bad-phd", "hex_cell.vec", "POLY/zz_bad.phd", c.mutate(good), {"click 30 125", "click 150 407", PickName(8, 8)});
+    Expect("bad-phd", "hex_cell.vec", "POLY/zz_bad.phd", c.mutate(good), {kMain, ListRow(25), PickName(8, 8)});
   }
 }
 
@@ -138,7 +144,7 @@ TEST(MalformedInput, DiffractionPatternsAreRefused) {
   cases.push_back({"no [END]", [](const std::string& t) { return Replace(t, R"(\[END\])", "[EN D]"); }});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Expect("bad-hkl", "hex_cell.vec", "DIFF/zz_bad.hkl", c.mutate(good), {"click 30 125", "click 150 365", PickName(4, 4)});
+    Expect("bad-hkl", "hex_cell.vec", "DIFF/zz_bad.hkl", c.mutate(good), {kMain, ListRow(22), PickName(4, 4)});
   }
 }
 
@@ -147,20 +153,20 @@ TEST(MalformedInput, BrokenTablesAreReportedAndTheOperatorsStay) {
   for (const Case& c : CommonCases(R"((#13 [^\n]*\n[^\n]*\n)6 1 1)", R"((\n)#13 )", "$01")) {
     SCOPED_TRACE("qmatrix.dat " + c.label);
     // ico_12.vec needs lattice matrix 13: refused, the crystal picture stays.
-    Expect("bad-qmatrix", "hex_cell.vec", "qmatrix.dat", c.mutate(qmatrix), {"click 30 125", "click 150 71", PickName(4, 5)});
+    Expect("bad-qmatrix", "hex_cell.vec", "qmatrix.dat", c.mutate(qmatrix), {kMain, ListRow(1), PickName(4, 5)});
   }
   const std::string table = ShippedText("oz.sgr");
-  const std::vector<std::string> edit_and_cancel = {"click 30 125", "click 150 337"};
+  const std::vector<std::string> edit_and_cancel = {kMain, ListRow(20)};
   for (const Case& c : CommonCases(R"((#194 [^\n]*\n)1 0 1 12)", R"((\n)#194 )", "$01")) {
     SCOPED_TRACE("oz.sgr " + c.label);
-    Expect("bad-ozsgr", "hex_cell.vec", "oz.sgr", c.mutate(table), edit_and_cancel, {"click 450 163"});
+    Expect("bad-ozsgr", "hex_cell.vec", "oz.sgr", c.mutate(table), edit_and_cancel, {kOperatorsCancel});
   }
   const std::string operators = ShippedText("icosahed.opr");
   std::vector<Case> cases = CommonCases(R"(x,v,y,z,t,u)", R"(^60)");
   cases.push_back({"operator text", [](const std::string& t) { return Replace(t, R"(x,v,y,z,t,u)", "x,v,y,z+1/0,t,u"); }});
   for (const Case& c : cases) {
     SCOPED_TRACE("icosahed.opr " + c.label);
-    Expect("bad-opr", "ico_12.vec", "icosahed.opr", c.mutate(operators), edit_and_cancel, {"click 450 163"});
+    Expect("bad-opr", "ico_12.vec", "icosahed.opr", c.mutate(operators), edit_and_cancel, {kOperatorsCancel});
   }
 }
 

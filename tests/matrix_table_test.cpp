@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,8 +13,7 @@ namespace orv {
 namespace {
 
 std::string Read(const std::string& text, int number, MatrixTable& table, Real a = 1, Real c = 1) {
-  std::istringstream in(text);
-  return ReadMatrixRecord(in, number, a, c, table);
+  return ReadMatrixRecord(text, number, a, c, table);
 }
 
 TEST(MatrixTable, HeaderNeedsNumberAndBlankAtTheStartOfTheLine) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "model/numbers.h"
+#include "tests/support.h"
 
 
 namespace orv {
@@ -141,9 +142,8 @@ TEST(PostScriptTest, TextsInParenthesesAreEscapedEverywhere) {
 }
 
 TEST(PostScriptTest, WholeFileIsWrittenOrReportedAsFailed) {
-  char pattern[] = "/tmp/orvanta_ps_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string dir = pattern;
+  testing_support::WorkingFolder folder("ps");
+  const std::string dir = folder.path();
   const std::string path = dir + "/page.ps";
   std::ofstream(path) << "an older and much longer page";
   ASSERT_TRUE(WriteWholeFile(path, "a\r\nb\r\n"));

@@ -14,6 +14,10 @@
 namespace orv {
 namespace {
 
+using harness::kQuit;
+using harness::kPrint;
+using harness::ListRow;
+
 const char kHeading[] =
     "%%BoundingBox 0 0 598 840\r\n"
     "gsave\r\n"
@@ -66,8 +70,8 @@ void ThreeVectors(Workspace& ws, Ui& ui) {
 TEST(PrintThroughTheMenu, RotatedPictureIsPrintedWithTheDesignedHeadingAndFoot) {
   harness::ProgramRun run = harness::RunInProcess(
       "print-page",
-      {"key 1", "wait 200", "key 2", "wait 200", "key 3", "wait 200", "key  ", "click 30 78", "click 150 64",
-       "shot printed.png", "click 30 59"},
+      {"key 1", "wait 200", "key 2", "wait 200", "key 3", "wait 200", "key  ", kPrint, ListRow(1),
+       "shot printed.png", kQuit},
       ThreeVectors);
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_NE(run.transcript.find("note: Done !"), std::string::npos) << run.transcript;
@@ -101,8 +105,8 @@ std::string ReadPage(const harness::ProgramRun& run) {
 // area's corner, which lands on the page at (0, 2 × 193).
 TEST(PrintThroughTheMenu, StereoPointsBehindTheEyeAreLeftOffThePage) {
   std::vector<std::string> script = harness::MenuItem(1);
-  script.insert(script.end(), {"click 60 99", "key S", "key " + std::string(11, 'i'), "click 30 78", "click 150 64",
-                               "click 30 59"});
+  script.insert(script.end(), {"click 60 99", "key S", "key " + std::string(11, 'i'), kPrint, ListRow(1),
+                               kQuit});
   harness::ProgramRun run = harness::RunProgram("print-stereo", script);
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   ASSERT_NE(run.transcript.find("note: Done !"), std::string::npos) << run.transcript;
@@ -128,7 +132,7 @@ TEST(PrintThroughTheMenu, ATypedPrintFileNameIsKeptWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     harness::ProgramRun run = harness::RunInProcess(
-        "print-name", {"click 30 78", "click 150 85", "key " + c.typed + "{Enter}", "click 30 59"}, ThreeVectors);
+        "print-name", {kPrint, ListRow(2), "key " + c.typed + "{Enter}", kQuit}, ThreeVectors);
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     EXPECT_NE(run.transcript.find("note: Done !"), std::string::npos) << run.transcript;
     std::ifstream in(run.workdir + "/PS/" + c.written, std::ios::binary);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -287,11 +288,7 @@ class PrintFileTest : public PrintPageTest {
  protected:
   void SetUp() override {
     PrintPageTest::SetUp();
-    old_cwd_ = fs::current_path();
-    char pattern[] = "/tmp/orvanta_print_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
+    dir_ = folder_.emplace("print").path();
     std::ofstream("script.txt") << "key x\nwait 100000\n";
     std::string error;
     machine_ = testing_support::HeadlessMachine(dir_, &error);
@@ -301,11 +298,10 @@ class PrintFileTest : public PrintPageTest {
   void TearDown() override {
     ui_.reset();
     machine_.reset();
-    fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
+    folder_.reset();
   }
 
-  fs::path old_cwd_;
+  std::optional<testing_support::WorkingFolder> folder_;
   std::string dir_;
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<Ui> ui_;

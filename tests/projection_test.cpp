@@ -10,6 +10,8 @@
 #include "lattice/bases.h"
 #include "lattice/transform.h"
 #include "shell/app.h"
+#include "tests/harness.h"
+#include "tests/support.h"
 #include "view/projection.h"
 
 namespace orv {
@@ -151,10 +153,9 @@ TEST(Transformation, SmallerRecordZeroesTheRestAndMissingRecordIsRefused) {
 }
 
 TEST(StartUp, ComputesTheCrystalBasesBeforeTheMainLoop) {
-  char pattern[] = "/tmp/orvanta_startup_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  std::string dir = pattern;
-  std::ofstream(dir + "/script.txt") << "click 30 59\n";
+  testing_support::WorkingFolder folder("startup");
+  std::string dir = folder.path();
+  std::ofstream(dir + "/script.txt") << harness::kQuit << "\n";
   MachineOptions options;
   options.headless = true;
   options.script_path = dir + "/script.txt";

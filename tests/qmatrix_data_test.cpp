@@ -5,12 +5,13 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "lattice/matrix_table.h"
 #include "model/matrix.h"
+#include "model/text_scanner.h"
 
 namespace orv {
 namespace {
@@ -29,12 +30,12 @@ struct Record {
 
 Record Load(int number, Real a = 1, Real c = 1) {
   Record r;
-  std::ifstream in(kShippedTable);
-  if (!in) {
+  std::optional<std::string> text = ReadWholeFile(kShippedTable);
+  if (!text) {
     r.error = std::string("cannot open ") + kShippedTable;
     return r;
   }
-  r.error = ReadMatrixRecord(in, number, a, c, r.table);
+  r.error = ReadMatrixRecord(*text, number, a, c, r.table);
   r.n = r.table.dimension;
   const Real factor = r.table.symbolic ? a : a * r.table.scale;  // symbolic values carry the scale
   for (int i = 0; i < r.n; ++i)

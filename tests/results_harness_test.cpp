@@ -34,9 +34,9 @@ using harness::MenuItem;
 using harness::PickName;
 using harness::ProgramRun;
 using harness::RunInProcess;
-
-const char kQuit[] = "click 30 59";
-const char kCloseBox[] = "click 320 320";
+using harness::kCloseBox;
+using harness::kDiffractionOkay;
+using harness::kQuit;
 
 std::vector<std::string> SaveAsOut() { return Menu(3, {"key OUT{Enter}"}); }
 
@@ -64,7 +64,7 @@ std::string SavedFile(const ProgramRun& run) {
 // small.hkl through "3D Diffraction" with hmax 1: reflections 1, 6, 7 and 8
 // (numbered by their line), so three of them are numbered above the count.
 std::vector<std::string> SmallPatternWithHmax1() {
-  return Menu(22, {PickName(3, 3), "click 150 163", "key 1{Enter}", "click 500 163"});
+  return Menu(22, {PickName(3, 3), "click 150 163", "key 1{Enter}", kDiffractionOkay});
 }
 
 TEST(ResultsThroughTheScreen, RebuildsKeepReflectionsNumberedAboveTheCount) {

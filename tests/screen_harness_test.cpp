@@ -25,6 +25,7 @@ namespace {
 using harness::LoadShot;
 using harness::ProgramRun;
 using harness::Screen;
+using harness::kQuit;
 
 TEST(Counters, LargeCountsAreShownInMillions) {
   const struct { int count; const char* text; } cases[] = {
@@ -59,12 +60,12 @@ constexpr int kColumnsLeft = 600, kColumnsRight = 635, kCountersTop = 178 + 25, 
 TEST(Counters, MillionsStayAboveTheirLabelsAndLeaveNothingBehind) {
   std::vector<std::string> script = {"shot crowd.png"};
   for (const std::string& line : OpenCubicF()) script.push_back(line);
-  script.insert(script.end(), {"shot cubic.png", "click 30 59"});
+  script.insert(script.end(), {"shot cubic.png", kQuit});
   ProgramRun crowd = harness::RunInProcess("counters", script, Crowd);
   ASSERT_EQ(crowd.exit_code, 0) << crowd.errors;
   // The same file opened on a screen that never showed a large count.
   script = OpenCubicF();
-  script.insert(script.end(), {"shot cubic.png", "click 30 59"});
+  script.insert(script.end(), {"shot cubic.png", kQuit});
   ProgramRun plain = harness::RunProgram("counters-plain", script);
   ASSERT_EQ(plain.exit_code, 0) << plain.errors;
   Screen big = LoadShot(crowd, "crowd.png"), after = LoadShot(crowd, "cubic.png"), reference = LoadShot(plain, "cubic.png");
@@ -161,7 +162,7 @@ NoteRun RunWatchingNote(const std::string& name, const std::vector<std::string>&
 TEST(Notes, ImportNoteIsOnTheScreenBeforeTheImportRuns) {
   std::vector<std::string> script = OpenCubicF();
   for (const std::string& line : harness::MenuItem(4)) script.push_back(line);
-  script.insert(script.end(), {harness::PickName(3, 5), "click 30 59"});
+  script.insert(script.end(), {harness::PickName(3, 5), kQuit});
   NoteRun run = RunWatchingNote("import-note", script, "Importing Data ...!");
   ASSERT_EQ(run.exit_code, 0) << run.transcript;
   EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << run.transcript;
@@ -173,7 +174,7 @@ TEST(Notes, ImportNoteIsOnTheScreenBeforeTheImportRuns) {
 TEST(Notes, SymmetryNoteIsOnTheScreenWhileTheOperationsRun) {
   std::vector<std::string> script = OpenCubicF();
   for (const std::string& line : harness::MenuItem(19)) script.push_back(line);
-  script.insert(script.end(), {"key {Enter}", "click 30 59"});
+  script.insert(script.end(), {"key {Enter}", kQuit});
   NoteRun run = RunWatchingNote("symmetry-note", script, "executing symmetry operations ...");
   ASSERT_EQ(run.exit_code, 0) << run.transcript;
   EXPECT_EQ(run.final_count, 63);  // the orbit of the cell under m-3m

@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/png.h"
+#include "tests/support.h"
 
 namespace orv {
 namespace {
@@ -37,7 +40,8 @@ TEST(ScriptParse, KeyLinesTypeTheirTextAndNamedKeys) {
     std::string line;
     std::vector<KeyPress> keys;
   };
-  const KeyPress up{72, true}, f1{59, true}, f10{68, true}, del{83, true}, pgdn{81, true};
+  const KeyPress up{kScanUp, true}, f1{kScanF1, true}, f10{kScanF10, true}, del{kScanDelete, true},
+      pgdn{kScanPageDown, true};
   const std::vector<Case> cases = {
       {"key ab c", Plain("ab c")},
       {"key  x ", Plain(" x ")},  // everything after "key ", spaces included
@@ -129,11 +133,9 @@ TEST(ScriptParse, BadLinesNameFileLineAndText) {
 class ScriptRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orvanta_script_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = folder_.emplace("script").path();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override { folder_.reset(); }
 
   std::unique_ptr<Machine> Run(const std::string& script) {
     std::string path = dir_ + "/input.txt";
@@ -148,6 +150,7 @@ class ScriptRun : public ::testing::Test {
     return machine;
   }
 
+  std::optional<testing_support::WorkingFolder> folder_;
   std::string dir_;
 };
 

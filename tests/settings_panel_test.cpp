@@ -10,14 +10,17 @@ namespace {
 
 using harness::ProgramRun;
 using harness::RunInProcess;
-
-const char kSet[] = "click 30 100";
-std::string Row(int row) { return "click 150 " + std::to_string(70 + 14 * row); }
+using harness::kCloseBox;
+using harness::kDStar;
+using harness::kQuit;
+using harness::kSet;
+using harness::kVe;
+constexpr auto Row = harness::SettingsRow;  // row of the settings panel, from 0
 
 ProgramRun Panel(const std::string& name, std::vector<std::string> clicks, Workspace* ws) {
   std::vector<std::string> script = {kSet};
   script.insert(script.end(), clicks.begin(), clicks.end());
-  script.push_back("click 30 59");
+  script.push_back(kQuit);
   return RunInProcess(name, script, {}, ws);
 }
 
@@ -56,7 +59,7 @@ TEST(SettingsPanel, TogglesResetAndAnswers) {
   // typed (the operators of group 0 are then refused with a message).
   Workspace answers;
   ProgramRun a = Panel("set-answers", {Row(2), "key {Enter}", Row(7), "key -{Enter}", "key {Enter}", Row(12),
-                                       "click 320 320"}, &answers);
+                                       kCloseBox}, &answers);
   ASSERT_EQ(a.exit_code, 0) << a.errors;
   EXPECT_EQ(answers.settings.b, 1.0);
   EXPECT_EQ(answers.settings.space_group, 0);
@@ -79,7 +82,7 @@ TEST(SettingsPanel, QuasicrystalModeSetsUpTheIcosahedralLattice) {
   EXPECT_EQ(ws.settings.operator_count, 60);  // icosahed.opr, loaded on "okay"
   // A lattice matrix that is not five- or six-dimensional is refused; the old settings come back.
   Workspace refused;
-  ProgramRun bad = Panel("set-bad-qmx", {Row(0), Row(4), "key 1{Enter}", Row(12), "click 320 320"}, &refused);
+  ProgramRun bad = Panel("set-bad-qmx", {Row(0), Row(4), "key 1{Enter}", Row(12), kCloseBox}, &refused);
   ASSERT_EQ(bad.exit_code, 0) << bad.errors;
   EXPECT_NE(bad.transcript.find("box: Lattice matrix #1 must have dimension 5 or 6 !"), std::string::npos)
       << bad.transcript;
@@ -92,7 +95,7 @@ TEST(SettingsPanel, QuasicrystalModeSetsUpTheIcosahedralLattice) {
 // or "Ve" are those of a run that never opened the panel; a lattice switch
 // that stays shows at once, as "d*" would.
 TEST(SettingsPanel, CancelAfterASwitchKeepsModeBoxAndPictureInStep) {
-  const std::string d_star = "click 30 166", ve = "click 30 191";
+  const std::string d_star = kDStar, ve = kVe;
   struct Case {
     int sample;                          // 1 cubic_f.vec (crystal), 2 decagon.vec (5-D)
     std::vector<std::string> plain, cancelled;
@@ -109,7 +112,7 @@ TEST(SettingsPanel, CancelAfterASwitchKeepsModeBoxAndPictureInStep) {
       std::vector<std::string> script = harness::MenuItem(1);
       script.push_back(harness::PickName(c.sample, 5));
       script.insert(script.end(), steps.begin(), steps.end());
-      script.insert(script.end(), {"wait 300", "shot after.png", "click 30 59"});
+      script.insert(script.end(), {"wait 300", "shot after.png", kQuit});
       return RunInProcess(name + std::to_string(n), script, {}, ws);
     };
     Workspace ws;
@@ -142,7 +145,7 @@ TEST(SettingsPanel, LongValuesStayInTheirFields) {
     std::vector<std::string> script = harness::MenuItem(1);
     script.insert(script.end(), {harness::PickName(1, 5), kSet});
     script.insert(script.end(), steps.begin(), steps.end());
-    script.insert(script.end(), {"shot open.png", Row(11), "shot closed.png", "click 30 59"});
+    script.insert(script.end(), {"shot open.png", Row(11), "shot closed.png", kQuit});
     return RunInProcess(name, script, {});
   };
   ProgramRun plain = on_picture("long-none", {});

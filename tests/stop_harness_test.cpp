@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "files/vector_file.h"
@@ -19,15 +20,15 @@ namespace orv {
 namespace {
 
 using harness::FirstDifference;
-using harness::LoadShot;
 using harness::Joined;
+using harness::LoadShot;
 using harness::Menu;
 using harness::MenuItem;
 using harness::ProgramRun;
 using harness::RunInProcess;
 using harness::TranscriptLines;
+using harness::kQuit;
 
-const char kQuit[] = "click 30 59";
 const char kEscape[] = "key {Esc}";
 const char kClickNote[] = "click 320 320";
 
@@ -145,18 +146,17 @@ TEST(StoppingLongCommands, VertexTilingStoppedByEscapeLeavesNoTrace) {
 class ProgressNoteTest : public ::testing::Test {
  protected:
   void Start(const std::string& script) {
-    char pattern[] = "/tmp/orvanta_progress_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = folder_.emplace("progress").path();
     std::ofstream(dir_ + "/script.txt") << script;
     std::string error;
     machine_ = testing_support::HeadlessMachine(dir_, &error);
     ASSERT_NE(machine_, nullptr) << error;
     ui_ = std::make_unique<Ui>(*machine_);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override { folder_.reset(); }
   std::string Transcript() const { return ReadAll(dir_ + "/transcript.txt"); }
 
+  std::optional<testing_support::WorkingFolder> folder_;
   std::string dir_;
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<Ui> ui_;

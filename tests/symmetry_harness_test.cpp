@@ -11,21 +11,24 @@
 namespace orv {
 namespace {
 
+using harness::ListRow;
 using harness::ProgramRun;
 using harness::RunInProcess;
-
-std::string Item(int item) { return "click 150 " + std::to_string(57 + 14 * item); }
+using harness::kMain;
+using harness::kOperatorsCancel;
+using harness::kOperatorsOkay;
+using harness::kQuit;
 
 // MAIN, "Open File", then name `index` of the five samples (one column of two rows each).
 std::vector<std::string> Open(int index) {
   int column = (index - 1) / 2, row = (index - 1) % 2;
-  return {"click 30 125", Item(1),
+  return {kMain, ListRow(1),
           "click " + std::to_string(60 + 150 * column) + " " + std::to_string(99 + 10 * row)};
 }
 
 TEST(SymmetryThroughTheScreen, CubicFCellBecomesTheOrbitOfFm3m) {
   std::vector<std::string> script = Open(1);  // cubic_f.vec: 14 points of the cell, group 225
-  script.insert(script.end(), {"click 30 125", Item(19), "key {Enter}", "click 30 59"});
+  script.insert(script.end(), {kMain, ListRow(19), "key {Enter}", kQuit});
   Workspace ws;
   ProgramRun run = RunInProcess("sym-225", script, {}, &ws);
   ASSERT_EQ(run.exit_code, 0) << run.errors;
@@ -40,8 +43,8 @@ TEST(SymmetryThroughTheScreen, CubicFCellBecomesTheOrbitOfFm3m) {
 
 TEST(SymmetryThroughTheScreen, IcosahedralOperatorsMakeOneHundredTwentyEqualVectors) {
   std::vector<std::string> script = Open(4);  // ico_12.vec: the twelve ±e, icosahed.opr
-  script.insert(script.end(), {"click 30 125", Item(5), "key 0.7 -0.2 1.3 0.4 -0.9 0.1{Enter}",  // vector 13
-                               "click 30 125", Item(19), "key 13{Enter}", "click 30 59"});
+  script.insert(script.end(), {kMain, ListRow(5), "key 0.7 -0.2 1.3 0.4 -0.9 0.1{Enter}",  // vector 13
+                               kMain, ListRow(19), "key 13{Enter}", kQuit});
   Workspace ws;
   ProgramRun run = RunInProcess("sym-ico", script, {}, &ws);
   ASSERT_EQ(run.exit_code, 0) << run.errors;
@@ -71,25 +74,24 @@ namespace orv {
 namespace {
 
 // Screen positions (work-area y + 25) of the editor's buttons.
-const char kCancel[] = "click 450 162", kOkay[] = "click 540 162", kClear[] = "click 540 432",
-           kInversion[] = "click 200 432";
+const char kClear[] = "click 540 432", kInversion[] = "click 200 432";
 
 TEST(SymmetryThroughTheScreen, OperatorEditorTogglesClearsAndCancels) {
   // Open the cubic F cell (group 225: 24 operators with the inversion centre), then the editor.
   std::vector<std::string> open = Open(1);
-  std::vector<std::string> editor = {"click 30 125", Item(20)};
+  std::vector<std::string> editor = {kMain, ListRow(20)};
   auto run_with = [&](const std::string& name, std::vector<std::string> clicks, Workspace* ws) {
     std::vector<std::string> script = open;
     script.insert(script.end(), editor.begin(), editor.end());
     script.push_back("shot editor.png");
     script.insert(script.end(), clicks.begin(), clicks.end());
-    script.insert(script.end(), {"shot after.png", "click 30 59"});
+    script.insert(script.end(), {"shot after.png", kQuit});
     return RunInProcess(name, script, {}, ws);
   };
 
   // The inversion button: 48 selected entries become 24; "cancel" keeps the flag.
   Workspace ws;
-  ProgramRun inversion = run_with("editor-inversion", {kInversion, "shot off.png", kCancel}, &ws);
+  ProgramRun inversion = run_with("editor-inversion", {kInversion, "shot off.png", kOperatorsCancel}, &ws);
   ASSERT_EQ(inversion.exit_code, 0) << inversion.errors;
   EXPECT_FALSE(ws.settings.inversion_centre);
   harness::Screen before = harness::LoadShot(inversion, "editor.png"), off = harness::LoadShot(inversion, "off.png");
@@ -97,18 +99,18 @@ TEST(SymmetryThroughTheScreen, OperatorEditorTogglesClearsAndCancels) {
 
   // "clear" then "cancel": the selection is back; "clear" then "okay": nothing selected.
   Workspace cancelled, cleared;
-  ASSERT_EQ(run_with("editor-cancel", {kClear, kCancel}, &cancelled).exit_code, 0);
+  ASSERT_EQ(run_with("editor-cancel", {kClear, kOperatorsCancel}, &cancelled).exit_code, 0);
   EXPECT_EQ(SelectedCount(cancelled), 48);
-  ASSERT_EQ(run_with("editor-okay", {kClear, kOkay}, &cleared).exit_code, 0);
+  ASSERT_EQ(run_with("editor-okay", {kClear, kOperatorsOkay}, &cleared).exit_code, 0);
   EXPECT_EQ(SelectedCount(cleared), 0);
 
   // A click in the first row on column 3 toggles operator 3 only.
   Workspace one;
-  ASSERT_EQ(run_with("editor-column", {"click 109 206", kOkay}, &one).exit_code, 0);
+  ASSERT_EQ(run_with("editor-column", {"click 109 206", kOperatorsOkay}, &one).exit_code, 0);
   EXPECT_FALSE(one.operators.selected[2]);
   EXPECT_EQ(SelectedCount(one), 47);
   // The screen under the dialog is back afterwards.
-  ProgramRun plain = run_with("editor-restore", {kOkay}, nullptr);
+  ProgramRun plain = run_with("editor-restore", {kOperatorsOkay}, nullptr);
   EXPECT_EQ(harness::FirstDifference(harness::LoadShot(plain, "after.png"), harness::LoadShot(inversion, "after.png"),
                                      0, 0, 639, 479) == "", true);
 }

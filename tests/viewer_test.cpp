@@ -14,10 +14,13 @@
 namespace orv {
 namespace {
 
+using harness::ListRow;
 using harness::LoadShot;
 using harness::ProgramRun;
 using harness::RunInProcess;
 using harness::Screen;
+using harness::kPrint;
+using harness::kQuit;
 
 Workspace Fresh() {
   Workspace ws;
@@ -101,7 +104,7 @@ TEST(Viewer, HugeComponentsFromAFileAreDrawnAndPrinted) {
   };
   std::vector<std::string> script = harness::MenuItem(1);
   script.insert(script.end(), {harness::PickName(4, 6), "key N", "key 1", "wait 100", "key S", "wait 100", "key 0",
-                               "click 30 78", "click 150 64", "click 30 59"});
+                               kPrint, ListRow(1), kQuit});
   ProgramRun run = RunInProcess("huge", script, write_file);
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_NE(run.transcript.find("choose: 6 files"), std::string::npos) << run.transcript;
@@ -141,7 +144,7 @@ void SplitConnection(Workspace& ws) {
 }
 
 TEST(Viewer, ConnectionAcrossThePlaneIsSolidInFrontAndDashedBehind) {
-  ProgramRun run = RunInProcess("split", {"shot split.png", "key B", "shot front.png", "click 30 59"},
+  ProgramRun run = RunInProcess("split", {"shot split.png", "key B", "shot front.png", kQuit},
                                 [](Workspace& ws, Ui& ui) {
                                   SplitConnection(ws);
                                   DrawMonoView(ws, ui);
@@ -173,7 +176,7 @@ TEST(Viewer, PixelMarksOnlyWithoutNumbersAndConnections) {
     SplitConnection(ws);
     ws.store.ClearConnections();
   };
-  ProgramRun run = RunInProcess("pixels", {"key C", "shot pixel.png", "key N", "shot numbers.png", "click 30 59"},
+  ProgramRun run = RunInProcess("pixels", {"key C", "shot pixel.png", "key N", "shot numbers.png", kQuit},
                                 prepare);
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   Screen pixel = LoadShot(run, "pixel.png"), numbers = LoadShot(run, "numbers.png");
@@ -208,7 +211,7 @@ TEST(Viewer, KeysRotateAboutTheThreeAxesAndSpaceStops) {
   ProgramRun run = RunInProcess(
       "rotate",
       {"shot still.png", "key 1", "wait 300", "shot one.png", "key 2", "wait 300", "key 3", "wait 300",
-       "key  ", "shot stopped.png", "wait 500", "shot later.png", "click 30 59"},
+       "key  ", "shot stopped.png", "wait 500", "shot later.png", kQuit},
       Triangle, &ws);
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   Screen still = LoadShot(run, "still.png"), one = LoadShot(run, "one.png");
@@ -223,7 +226,7 @@ TEST(Viewer, KeysRotateAboutTheThreeAxesAndSpaceStops) {
 }
 
 TEST(Viewer, RotatedStereoPictureMatchesGolden) {
-  ProgramRun run = RunInProcess("stereo", {"key S", "key 5", "wait 400", "key 0", "shot stereo.png", "click 30 59"},
+  ProgramRun run = RunInProcess("stereo", {"key S", "key 5", "wait 400", "key 0", "shot stereo.png", kQuit},
                                 Triangle);
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   Screen shot = LoadShot(run, "stereo.png");

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "widgets/draw.h"
 #include "widgets/entry.h"
@@ -17,14 +18,10 @@ namespace {
 class WidgetsTest : public ::testing::Test {
  protected:
   void SetUp() override { Start("wait 100000\n"); }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override { folder_.reset(); }
 
   void Start(const std::string& script) {
-    if (dir_.empty()) {
-      char pattern[] = "/tmp/orvanta_widgets_XXXXXX";
-      ASSERT_NE(mkdtemp(pattern), nullptr);
-      dir_ = pattern;
-    }
+    if (!folder_) dir_ = folder_.emplace("widgets").path();
     std::ofstream(dir_ + "/script.txt") << script;
     std::string error;
     ui_.reset();
@@ -46,6 +43,7 @@ class WidgetsTest : public ::testing::Test {
     return {left, top};
   }
 
+  std::optional<testing_support::WorkingFolder> folder_;
   std::string dir_;
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<Ui> ui_;

@@ -1,6 +1,7 @@
 // Work lines: number forms, the free-format reader, section search, and the
 // duplicate and edge merges.
 #include "files/work_lines.h"
+#include "model/text_scanner.h"
 #include "tests/oracles.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,26 @@ TEST(TextScanner, LinesAndSkips) {
   EXPECT_EQ(in.ReadLine(), "last");
   EXPECT_EQ(in.ReadLine(), "");  // at the end nothing more
   EXPECT_TRUE(in.OnlyBlanksLeft());
+}
+
+TEST(TextScanner, WordsPartedByEveryControlByteOrOnlyByBlanksTabsAndLineEnds) {
+  using Separators = TextScanner::Separators;
+  const std::string text("a\x01" "b \t c\r\r\n\x00" "d\vx\r\n\n e\r", 20);
+  struct Case {
+    Separators separators;
+    std::vector<std::string> words;
+  } cases[] = {
+      {Separators::kControl, {"a", "b", "c", "d", "x", "e"}},
+      // A CR ends a line only before LF or at the end of the text.
+      {Separators::kBlankTab, {"a\x01" "b", "c\r", std::string("\x00" "d\vx", 4), "e"}},
+  };
+  for (const Case& c : cases) {
+    TextScanner in(text, 0, c.separators);
+    std::vector<std::string> words;
+    for (std::string_view w; in.ReadWord(w);) words.emplace_back(w);
+    EXPECT_EQ(words, c.words);
+    EXPECT_TRUE(in.OnlyBlanksLeft());
+  }
 }
 
 TEST(FindSection, FirstLineFromTheTopThatContainsTheHeader) {

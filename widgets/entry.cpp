@@ -26,12 +26,12 @@ std::string LineEntry(Ui& ui, std::string_view default_text, int max_length, int
     if (KeyWaiting(ui)) {
       key = ReadKeyByte(ui);
       if (key >= 32 && key <= 175 && static_cast<int>(text.size()) < kLineEntryLimit) text += static_cast<char>(key);
-      if (key == 8 && !text.empty()) text.pop_back();
+      if (key == kKeyBackspace && !text.empty()) text.pop_back();
       int width = 8 * static_cast<int>(text.size());
       FillColour(ui, x + width, y, 223, y + 8, erase_colour);
       ShadowText(ui, x, y, text_colour, text);
     }
-  } while (state == 0 && key != 13);
+  } while (state == 0 && key != kKeyEnter);
   std::string answer = state == 2 ? std::string() : text;
   return answer.empty() ? std::string(default_text) : CutTo(answer, max_length);
 }
@@ -46,15 +46,15 @@ std::string PopupEntryField(Ui& ui, std::string_view prompt, std::string_view al
     state = MouseButtonState(ui);
     if (KeyWaiting(ui)) {
       key = UpCase(ReadKeyByte(ui));
-      bool allowed_key = key != 0 && allowed.find(static_cast<char>(key)) != std::string_view::npos;
+      bool allowed_key = key != kKeyExtended && allowed.find(static_cast<char>(key)) != std::string_view::npos;
       if (allowed_key && static_cast<int>(text.size()) < visible) text += static_cast<char>(key);
-      if (key == 8 && !text.empty()) text.pop_back();
+      if (key == kKeyBackspace && !text.empty()) text.pop_back();
       FillColour(ui, 146 + prompt_width, 224, 516, 256, 8);
       HiddenCursor hide(ui);
       ui.g.SetColour(11);
       ui.g.OutTextXY(146 + prompt_width, 237, text);
     }
-  } while (state != 2 && key != 13);
+  } while (state != 2 && key != kKeyEnter);
   Pause(ui);
   return CutTo(text, max_length);
 }

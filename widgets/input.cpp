@@ -34,7 +34,7 @@ InputEvent WaitCommand(Ui& ui) {
     e.buttons = MouseButtonState(ui);
     if (KeyWaiting(ui)) e.key = UpCase(ReadKeyByte(ui));
   } while (e.key == kNoKey && e.buttons == 0);
-  if (e.key == 13) e.buttons = 2;
+  if (e.key == kKeyEnter) e.buttons = 2;
   int ignored;
   ui.machine.MousePosition(e.x, e.y, ignored);
   return e;
@@ -46,8 +46,8 @@ InputEvent WaitClick(Ui& ui) {
   do {
     e.buttons = MouseButtonState(ui);
     if (KeyWaiting(ui)) last_key = UpCase(ReadKeyByte(ui));
-  } while (last_key != 13 && e.buttons == 0);
-  if (last_key == 13) e.buttons = 2;
+  } while (last_key != kKeyEnter && e.buttons == 0);
+  if (last_key == kKeyEnter) e.buttons = 2;
   int ignored;
   ui.machine.MousePosition(e.x, e.y, ignored);
   return e;

@@ -1,5 +1,6 @@
 // Mouse and keyboard as the program's waits use them, the beep and the pause.
 #pragma once
+#include "platform/keys.h"
 #include "widgets/ui.h"
 
 namespace orv {

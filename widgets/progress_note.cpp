@@ -10,7 +10,6 @@ namespace orv {
 
 namespace {
 
-constexpr int kEscape = 27;
 // The note's box as ShowNote draws it.
 constexpr int kNoteLeft = 120, kNoteTop = 300, kNoteRight = 520, kNoteBottom = 340;
 
@@ -70,8 +69,8 @@ bool ProgressNote::Step(int64_t done, int64_t total) {
 bool ProgressNote::StopAsked() {
   while (KeyWaiting(ui_)) {
     const int key = ReadKeyByte(ui_);
-    if (key == kEscape) return true;  // taken: it does not go on to end the program
-    if (key == 0) ReadKeyByte(ui_);   // an extended key's scan code
+    if (key == kKeyEscape) return true;  // taken: it does not go on to end the program
+    if (key == kKeyExtended) ReadKeyByte(ui_);   // an extended key's scan code
   }
   if (MouseButtonState(ui_) == 0) return false;
   int x = 0, y = 0, buttons = 0;
