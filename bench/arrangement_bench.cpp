@@ -95,7 +95,7 @@ void Report(benchmark::State& state, const Workspace& ws, double seconds) {
 void BM_TilingArranged(benchmark::State& state) {
   auto ws = Arranged(static_cast<Arrangement>(state.range(0)));
   const int second = state.range(1) ? ws->vector_count() : 2;
-  std::string result;
+  Refusal result;
   double total = 0;
   for (auto _ : state) {
     ws->store.ClearConnections();
@@ -104,7 +104,7 @@ void BM_TilingArranged(benchmark::State& state) {
     total += seconds;
   }
   state.counters["connections"] = ws->connection_count();
-  state.counters["refused"] = result.empty() ? 0 : 1;
+  state.counters["refused"] = result.ok() ? 0 : 1;
   Report(state, *ws, total / state.iterations());
 }
 BENCHMARK(BM_TilingArranged)

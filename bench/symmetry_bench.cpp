@@ -52,8 +52,8 @@ void BM_ExecuteSymmetry(benchmark::State& state) {
     state.PauseTiming();
     ws.store.BuildVectorList(sources, 3);
     state.ResumeTiming();
-    std::string message = ExecuteSymmetry(ws, 0, 0, 48 * count);
-    if (!message.empty()) state.SkipWithError(message.c_str());
+    Refusal refusal = ExecuteSymmetry(ws, 0, 0, 48 * count);
+    if (refusal) state.SkipWithError(refusal.message().c_str());
     images = ws.store.vectors.size();
   }
   state.counters["images"] = static_cast<double>(images);
@@ -76,7 +76,7 @@ void BM_ExecuteSymmetryVsLineByLine(benchmark::State& state) {
   double fast_seconds = 0;
   for (auto _ : state) {
     ws.store.BuildVectorList(sources, 3);
-    const double seconds = SecondsOf([&] { ExecuteSymmetry(ws, 0, 0, 48 * count); });
+    const double seconds = SecondsOf([&] { (void)ExecuteSymmetry(ws, 0, 0, 48 * count); });
     state.SetIterationTime(seconds);
     fast_seconds += seconds;
   }

@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   orv::Workspace ws;
   orv::ResetWorkspace(ws);
-  orv::LoadOperatorFile(ws, text, "fuzz.opr");
+  (void)orv::LoadOperatorFile(ws, text, "fuzz.opr");
   return 0;
 }

@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
   orv::Workspace ws;
   orv::ResetWorkspace(ws);
-  orv::LoadSpaceGroup(ws, text, group, setting);
+  (void)orv::LoadSpaceGroup(ws, text, group, setting);
   return 0;
 }

@@ -21,7 +21,7 @@ std::string TransformVectors(Workspace& ws) {
   for (const VectorNode& v : ws.store.vectors) {
     Real y[6] = {};
     product(v, y);
-    if (!AllFinite(y)) return NotFinite();
+    if (!AllFinite(y)) return NotFinite().message();
   }
   for (VectorNode& v : ws.store.vectors) {
     Real y[6] = {};

@@ -28,7 +28,4 @@ inline Progress& SilentProgress() {
   return silent;
 }
 
-// What a command that was stopped returns in place of a refusal.
-inline constexpr char kStopped[] = "stopped";
-
 }  // namespace orv

@@ -57,10 +57,10 @@ bool AllFinite(std::span<const Real> components) {
   return std::all_of(components.begin(), components.end(), [](Real c) { return std::isfinite(c); });
 }
 
-std::string NotFinite() { return "Result out of range: a component would not be finite !"; }
+Refusal NotFinite() { return Refuse("Result out of range: a component would not be finite !"); }
 
-std::string TooManyConnections(const Workspace& ws) {
-  return "Too many connections: at most " + std::to_string(ws.connection_limit) + " !";
+Refusal TooManyConnections(const Workspace& ws) {
+  return Refuse("Too many connections: at most ", ws.connection_limit, " !");
 }
 
 }  // namespace orv

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/matrix.h"
+#include "model/refusal.h"
 #include "model/store.h"
 
 namespace orv {
@@ -150,8 +151,8 @@ void ResetForNewPicture(Workspace& ws);
 // Refusals several commands share: a result with a component that is not
 // finite (it could not be saved and read back), and more connections than
 // the limit allows.
-std::string NotFinite();
+Refusal NotFinite();
 bool AllFinite(std::span<const Real> components);  // no infinity, no NaN
-std::string TooManyConnections(const Workspace& ws);
+Refusal TooManyConnections(const Workspace& ws);
 
 }  // namespace orv

@@ -23,8 +23,8 @@ NumberPair AskPair(Workspace& ws, Ui& ui, std::string_view prompt) {
 
 void Show(Ui& ui, const Measurement& m) {
   if (ShowIfStopped(ui, m.refusal)) return;
-  if (!m.refusal.empty()) {
-    MessageBox(ui, m.refusal);
+  if (m.refusal) {
+    MessageBox(ui, m.refusal.message());
     return;
   }
   if (!m.prompt.empty()) ShowPrompt(ui, m.prompt);
@@ -33,10 +33,10 @@ void Show(Ui& ui, const Measurement& m) {
 
 // After a change of the lists: "stopped" in the note line, a refusal in a
 // box, else the beep and the counts.
-void Finish(Workspace& ws, Ui& ui, const std::string& refusal, bool beep) {
+void Finish(Workspace& ws, Ui& ui, const Refusal& refusal, bool beep) {
   if (ShowIfStopped(ui, refusal)) return;
-  if (!refusal.empty()) {
-    MessageBox(ui, refusal);
+  if (refusal) {
+    MessageBox(ui, refusal.message());
     return;
   }
   if (beep) Beep(ui);
@@ -67,9 +67,9 @@ void DisconnectCommand(Workspace& ws, Ui& ui) {
 void ShiftCommand(Workspace& ws, Ui& ui) {
   Components s = ParseVector(Ask(ui, "shift: "), ws.settings.dimension);
   DrawTopBar(ui);
-  std::string refusal = ShiftVectors(ws, s);
-  if (refusal.empty()) Beep(ui);
-  else MessageBox(ui, refusal);
+  Refusal refusal = ShiftVectors(ws, s);
+  if (refusal.ok()) Beep(ui);
+  else MessageBox(ui, refusal.message());
 }
 
 void VertexTilingCommand(Workspace& ws, Ui& ui) {
@@ -77,7 +77,7 @@ void VertexTilingCommand(Workspace& ws, Ui& ui) {
   Real tolerance = RealOfText(Ask(ui, "l: "));
   std::string colour = Ask(ui, "color:  ");
   ProgressNote progress(ui, "Vertex Tiling", ws.progress_after_ms);
-  std::string refusal = VertexTiling(ws, p.first, p.second, tolerance, colour, progress);
+  Refusal refusal = VertexTiling(ws, p.first, p.second, tolerance, colour, progress);
   progress.Close();
   DrawTopBar(ui);
   Finish(ws, ui, refusal, true);
@@ -89,7 +89,7 @@ void LinearCombinationCommand(Workspace& ws, Ui& ui) {
   Components v = ParseVector(Ask(ui, "#2: "), ws.settings.dimension);
   DrawTopBar(ui);
   ProgressNote progress(ui, "Linear Combination", ws.progress_after_ms);
-  std::string refusal = LinearCombination(ws, hmax, u, v, progress);
+  Refusal refusal = LinearCombination(ws, hmax, u, v, progress);
   progress.Close();
   Finish(ws, ui, refusal, true);
 }
@@ -103,7 +103,7 @@ void ShortestCommand(Workspace& ws, Ui& ui) {
 
 void ChooseComponentsCommand(Workspace& ws, Ui& ui) {
   if (ws.settings.dimension == 3) {
-    MessageBox(ui, ChooseComponents(ws, Components{}));
+    MessageBox(ui, ChooseComponents(ws, Components{}).message());
     return;
   }
   Components s = ParseVector(Ask(ui, "COMP: "), ws.settings.dimension);
@@ -146,9 +146,9 @@ bool CarryOutEditCommand(Workspace& ws, Ui& ui, Command command) {
     case Command::DeleteShorterThan:
     case Command::DeleteLongerThan: {
       NumberPair p = AskPair(ws, ui, "vector #: ");
-      std::string refusal =
+      Refusal refusal =
           command == Command::DeleteShorterThan ? DeleteShorter(ws, p.first) : DeleteLonger(ws, p.first);
-      if (!refusal.empty()) MessageBox(ui, refusal);
+      if (refusal) MessageBox(ui, refusal.message());
       break;
     }
     case Command::LinearCombination: LinearCombinationCommand(ws, ui); break;
@@ -156,8 +156,8 @@ bool CarryOutEditCommand(Workspace& ws, Ui& ui, Command command) {
     case Command::ScaleVectors: {
       Real factor = RealOfText(Ask(ui, "scale factor: "));
       DrawTopBar(ui);
-      std::string refusal = ScaleVectors(ws, factor);
-      if (!refusal.empty()) MessageBox(ui, refusal);
+      Refusal refusal = ScaleVectors(ws, factor);
+      if (refusal) MessageBox(ui, refusal.message());
       break;
     }
     default: return false;

@@ -50,8 +50,7 @@ void OpenFile(Workspace& ws, Ui& ui) {
   DrawModeBox(ui, ws);
   // The operators of the file's space group or operator file; a missing
   // table is reported and the picture stays.
-  std::string refusal = LoadOperators(ws);
-  if (!refusal.empty()) MessageBox(ui, refusal);
+  if (Refusal refusal = LoadOperators(ws)) MessageBox(ui, refusal.message());
 }
 
 void SymmetryOperation(Workspace& ws, Ui& ui) {
@@ -59,12 +58,12 @@ void SymmetryOperation(Workspace& ws, Ui& ui) {
   DrawTopBar(ui);
   // The note is up at once; after a while it shows how far the work has come.
   ProgressNote progress(ui, "executing symmetry operations", ws.progress_after_ms, true);
-  std::string refusal = p.empty ? ExecuteSymmetry(ws, 0, 0, ws.vector_limit, progress)
-                                  : ExecuteSymmetry(ws, p.first, p.second, ws.vector_limit, progress);
+  Refusal refusal = p.empty ? ExecuteSymmetry(ws, 0, 0, ws.vector_limit, progress)
+                              : ExecuteSymmetry(ws, p.first, p.second, ws.vector_limit, progress);
   progress.Close();
   if (ShowIfStopped(ui, refusal)) return;
-  if (!refusal.empty()) {
-    MessageBox(ui, refusal);
+  if (refusal) {
+    MessageBox(ui, refusal.message());
     return;
   }
   DrawModeBox(ui, ws);

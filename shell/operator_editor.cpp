@@ -135,8 +135,7 @@ int SelectedCount(const Workspace& ws) {
 }
 
 void EditOperators(Workspace& ws, Ui& ui) {
-  std::string refusal = LoadOperators(ws);
-  if (!refusal.empty()) MessageBox(ui, refusal);
+  if (Refusal refusal = LoadOperators(ws)) MessageBox(ui, refusal.message());
   SavedScreen saved = SaveScreen(ui);
   DrawDialog(ws, ui);
   ConfineMouse(ui, 60, 600, 125, 445);

@@ -162,8 +162,7 @@ void Confirm(Workspace& ws, Ui& ui, const Settings& work, const Settings& openin
   ws.settings = work;
   CommitLattice(ws, std::move(set_up));
   ProjectPicture(ws);
-  std::string refusal = LoadOperators(ws);
-  if (!refusal.empty()) MessageBox(ui, refusal);
+  if (Refusal refusal = LoadOperators(ws)) MessageBox(ui, refusal.message());
   DrawModeBox(ui, ws);
 }
 

@@ -294,7 +294,7 @@ bool ValidOperatorText(std::string_view text) {
   }
 }
 
-std::string ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors, Progress& progress) {
+Refusal ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors, Progress& progress) {
   if (first == 0 && last == 0) {
     first = 1;
     last = ws.store.HighestNumber();  // every vector, also those numbered above the count
@@ -303,7 +303,7 @@ std::string ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors,
   const int count = std::clamp(ws.settings.operator_count, 0, kMaxOperators / 2);
   const OperatorTable& ops = ws.operators;
   const bool inversion = ws.settings.inversion_centre;
-  const std::string too_many = "Too many vectors: at most " + std::to_string(max_vectors) + " !";
+  const Refusal too_many = Refuse("Too many vectors: at most ", max_vectors, " !");
 
   ImageIndex images(n, std::min(MostImages(ws, first, last, count),
                                 static_cast<std::size_t>(std::max(max_vectors, 0)) + 1));
@@ -317,7 +317,7 @@ std::string ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors,
   const int64_t total = static_cast<int64_t>(ws.store.vectors.size());
   int64_t done = 0;
   for (const VectorNode& s : ws.store.vectors) {
-    if (!progress.Step(done++, total)) return kStopped;  // the lists are untouched until the end
+    if (!progress.Step(done++, total)) return Refusal::Stopped();  // the lists are untouched until the end
     Components v{};
     for (int i = 0; i < n; ++i) v[i] = s.c[i];
     if (s.number < first || s.number > last) {
@@ -337,7 +337,7 @@ std::string ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors,
   ws.store.BuildVectorList(images.entries(), n);
   ProjectVectors(ws.lattice, ws.settings, ws.store);
   ws.view.picture_up_to_date = false;
-  return "";
+  return {};
 }
 
 }  // namespace orv

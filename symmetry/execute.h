@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/progress.h"
+#include "model/refusal.h"
 #include "model/store.h"
 
 namespace orv {
@@ -19,10 +20,9 @@ Components ApplyOperator(std::string_view text, const Components& v, int n);
 bool ValidOperatorText(std::string_view text);
 // Rebuilds the vector list from the images of vectors first..last (0, 0 = all);
 // vectors outside the range stay as they are. Projects the vectors and marks the
-// picture stale. Returns "" or, when the result would pass max_vectors, the
-// message to show with nothing changed.
-// kStopped when progress said stop (then nothing changes).
-std::string ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors = kMaxVectorNumber,
-                            Progress& progress = SilentProgress());
+// picture stale. Refused, with nothing changed, when the result would pass
+// max_vectors; Refusal::Stopped() when progress said stop (then nothing changes).
+Refusal ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors = kMaxVectorNumber,
+                        Progress& progress = SilentProgress());
 
 }  // namespace orv

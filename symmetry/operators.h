@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/refusal.h"
+
 namespace orv {
 
 struct Workspace;
@@ -12,11 +14,11 @@ constexpr int kMaxOperatorCount = 60;  // the selection bytes hold each operator
 
 // Reads the operators of the current source (space-group table "oz.sgr" for a crystal, the operator file
 // for a quasicrystal) into ws.operators.names, ws.settings.operator_count and ws.settings.inversion_centre.
-// Returns "" or the message to show; on any refusal the table, count and flag keep their previous contents.
-std::string LoadOperators(Workspace& ws);
+// On any refusal the table, count and flag keep their previous contents.
+Refusal LoadOperators(Workspace& ws);
 // The record of the group with the given setting from the text of a space-group table.
-std::string LoadSpaceGroup(Workspace& ws, std::string_view table_text, int group, int setting);
+Refusal LoadSpaceGroup(Workspace& ws, std::string_view table_text, int group, int setting);
 // The operators of an operator file's text; name is the file's name for the messages.
-std::string LoadOperatorFile(Workspace& ws, std::string_view file_text, std::string_view name);
+Refusal LoadOperatorFile(Workspace& ws, std::string_view file_text, std::string_view name);
 
 }  // namespace orv

@@ -109,21 +109,21 @@ TEST(Editing, DeleteAndUndeleteTheTypedRange) {
 TEST(Editing, ConnectTwiceRemovesThePairInEitherOrder) {
   Workspace ws = FiveVectors();
   ws.settings.show_connections = false;
-  ConnectVectors(ws, 3, 4, "");
+  (void)ConnectVectors(ws, 3, 4, "");
   EXPECT_TRUE(ws.settings.show_connections);
   EXPECT_FALSE(ws.view.picture_up_to_date);
 
-  ConnectVectors(ws, 1, 2, "5");
+  (void)ConnectVectors(ws, 1, 2, "5");
   EXPECT_EQ(Pairs(ws), (std::vector<std::string>{"1-2", "3-4"}));  // the new one heads the list
-  ConnectVectors(ws, 1, 2, "9");  // whatever the colour
+  (void)ConnectVectors(ws, 1, 2, "9");  // whatever the colour
   EXPECT_EQ(Pairs(ws), (std::vector<std::string>{"3-4"}));
 
-  ConnectVectors(ws, 2, 1, "");
+  (void)ConnectVectors(ws, 2, 1, "");
   EXPECT_EQ(Pairs(ws), (std::vector<std::string>{"2-1", "3-4"}));  // typed order kept
-  ConnectVectors(ws, 1, 2, "");
+  (void)ConnectVectors(ws, 1, 2, "");
   EXPECT_EQ(Pairs(ws), (std::vector<std::string>{"3-4"}));
 
-  ConnectVectors(ws, 5, 5, "");  // never to itself
+  (void)ConnectVectors(ws, 5, 5, "");  // never to itself
   EXPECT_EQ(Pairs(ws), (std::vector<std::string>{"3-4"}));
 }
 
@@ -137,7 +137,7 @@ TEST(Editing, ConnectionColourFromTheText) {
   for (const Case& c : cases) {
     Workspace ws = FiveVectors();
     ws.settings.paper_colour = c.paper;
-    ConnectVectors(ws, 1, 2, c.text);
+    (void)ConnectVectors(ws, 1, 2, c.text);
     ASSERT_EQ(ws.connection_count(), 1);
     EXPECT_EQ(ws.store.connections[0].colour, c.want) << '"' << c.text << '"';
   }
@@ -145,9 +145,9 @@ TEST(Editing, ConnectionColourFromTheText) {
 
 TEST(Editing, DisconnectRemovesOnlyThePair) {
   Workspace ws = FiveVectors();
-  ConnectVectors(ws, 1, 2, "1");
-  ConnectVectors(ws, 2, 3, "2");
-  ConnectVectors(ws, 4, 5, "3");
+  (void)ConnectVectors(ws, 1, 2, "1");
+  (void)ConnectVectors(ws, 2, 3, "2");
+  (void)ConnectVectors(ws, 4, 5, "3");
 
   DisconnectVectors(ws, 1, 3);  // not connected
   EXPECT_EQ(ws.connection_count(), 3);
@@ -169,7 +169,7 @@ TEST(Editing, AddVectorKeepsEveryComponentInFull) {
   Workspace ws = MakeWorkspace(3, {{0.3333, 1.0 / 3, -2}, {5, 6, 7}});
   ws.settings.paper_colour = 7;
   DeleteVectors(ws, 2, 2);
-  ASSERT_EQ(AddVector(ws, ParseVector("1 0.333 2", 3)), "");
+  ASSERT_EQ(AddVector(ws, ParseVector("1 0.333 2", 3)).message(), "");
 
   ASSERT_EQ(ws.vector_count(), 3);
   EXPECT_EQ(At(ws, 3), (Triple{1, 0.333, 2}));
@@ -185,23 +185,23 @@ TEST(Editing, RebuildsBeyondTheLimitAreRefusedUnchanged) {
   Workspace ws = MakeWorkspace(3, std::vector<Triple>(2000, Triple{1, 2, 3}));
   ws.vector_limit = 2000;
   DeleteVectors(ws, 7, 7);
-  EXPECT_EQ(AddVector(ws, {1, 1, 1}), "Too many vectors: at most 2000 !");
+  EXPECT_EQ(AddVector(ws, {1, 1, 1}).message(), "Too many vectors: at most 2000 !");
   EXPECT_EQ(ws.vector_count(), 2000);
   EXPECT_FALSE(ws.store.FindVector(7)->active);
 
   Workspace few = FiveVectors();
   few.vector_limit = 2000;
   for (int hmax : {22, 1000000, 2147483647})  // 45² + 5 > 2000
-    EXPECT_EQ(LinearCombination(few, hmax, {1, 0, 0}, {0, 1, 0}), "Too many vectors: at most 2000 !") << hmax;
+    EXPECT_EQ(LinearCombination(few, hmax, {1, 0, 0}, {0, 1, 0}).message(), "Too many vectors: at most 2000 !") << hmax;
   EXPECT_EQ(few.vector_count(), 5);
-  EXPECT_EQ(LinearCombination(few, 21, {1, 0, 0}, {0, 1, 0}), "");  // 43² + 5 = 1854
+  EXPECT_EQ(LinearCombination(few, 21, {1, 0, 0}, {0, 1, 0}).message(), "");  // 43² + 5 = 1854
   EXPECT_EQ(few.vector_count(), 1854);
 }
 
 TEST(Editing, ShiftMovesDeletedVectorsToo) {
   Workspace ws = FiveVectors();
   DeleteVectors(ws, 2, 3);
-  ShiftVectors(ws, ParseVector("1 -1 0.5", 3));
+  (void)ShiftVectors(ws, ParseVector("1 -1 0.5", 3));
   EXPECT_EQ(At(ws, 2), (Triple{1, 0, 0.5}));
   EXPECT_EQ(At(ws, 5), (Triple{2, 0, 1.5}));
   EXPECT_EQ(ActiveNumbers(ws), (std::vector<int>{1, 4, 5}));
@@ -212,10 +212,10 @@ TEST(Editing, ShiftMovesDeletedVectorsToo) {
 TEST(Editing, ScaleByZeroMovesEverythingToTheOrigin) {
   Workspace ws = MakeWorkspace(6, {{1, 2, 3}, {-4, 5, 6}});
   ws.store.FindVector(1)->c[5] = 9;
-  ScaleVectors(ws, 2);
+  (void)ScaleVectors(ws, 2);
   EXPECT_EQ(At(ws, 2), (Triple{-8, 10, 12}));
   EXPECT_EQ(ws.store.FindVector(1)->c[5], 18);
-  ScaleVectors(ws, 0);
+  (void)ScaleVectors(ws, 0);
   for (const VectorNode& v : ws.store.vectors)
     for (Real c : v.c) EXPECT_EQ(c, 0);
 }
@@ -223,7 +223,7 @@ TEST(Editing, ScaleByZeroMovesEverythingToTheOrigin) {
 TEST(Editing, LinearCombinationFillsThePlane) {
   Workspace ws = MakeWorkspace(3, {});
   ws.settings.paper_colour = 1;
-  ASSERT_EQ(LinearCombination(ws, 1, {1, 0, 0}, {0, 1, 0}), "");
+  ASSERT_EQ(LinearCombination(ws, 1, {1, 0, 0}, {0, 1, 0}).message(), "");
   ASSERT_EQ(ws.vector_count(), 9);
   EXPECT_EQ(At(ws, 1), (Triple{-1, -1, 0}));
   EXPECT_EQ(At(ws, 2), (Triple{-1, 0, 0}));  // q runs inside p
@@ -232,21 +232,21 @@ TEST(Editing, LinearCombinationFillsThePlane) {
   EXPECT_EQ(ws.store.FindVector(9)->colour, ContrastColour(1));
 
   Workspace none = MakeWorkspace(3, {});
-  EXPECT_EQ(LinearCombination(none, -1, {1, 0, 0}, {0, 1, 0}), "");
+  EXPECT_EQ(LinearCombination(none, -1, {1, 0, 0}, {0, 1, 0}).message(), "");
   EXPECT_EQ(none.vector_count(), 0);
-  EXPECT_EQ(LinearCombination(none, 0, {1, 2, 3}, {4, 5, 6}), "");
+  EXPECT_EQ(LinearCombination(none, 0, {1, 2, 3}, {4, 5, 6}).message(), "");
   ASSERT_EQ(none.vector_count(), 1);
   EXPECT_EQ(At(none, 1), (Triple{0, 0, 0}));
 
   Workspace fine = MakeWorkspace(3, {});
-  ASSERT_EQ(LinearCombination(fine, 1, {0.1, 1.0 / 3, 0}, {0, 0, 0.7}), "");
+  ASSERT_EQ(LinearCombination(fine, 1, {0.1, 1.0 / 3, 0}, {0, 0, 0.7}).message(), "");
   EXPECT_EQ(At(fine, 9), (Triple{0.1, 1.0 / 3, 0.7}));  // full precision
 }
 
 TEST(Editing, LinearCombinationKeepsPresentVectorsFirst) {
   Workspace ws = MakeWorkspace(3, {{0.3333, 7, 8}, {9, 9, 9}});
   DeleteVectors(ws, 2, 2);
-  ASSERT_EQ(LinearCombination(ws, 1, {1, 0, 0}, {0, 1, 0}), "");
+  ASSERT_EQ(LinearCombination(ws, 1, {1, 0, 0}, {0, 1, 0}).message(), "");
   ASSERT_EQ(ws.vector_count(), 11);
   EXPECT_EQ(At(ws, 1), (Triple{0.3333, 7, 8}));
   EXPECT_EQ(At(ws, 2), (Triple{9, 9, 9}));
@@ -297,7 +297,7 @@ TEST(Editing, LinearCombinationGivesWhatTheLinesGave) {
     ws.settings.paper_colour = 3;
     const Components u{1.0 / 7, -0.0, 1e-310, 0.3, 0.1, 2.5}, v{0, 0.2, 0.1, -1.0 / 3, 5e-324, 0};
     const std::vector<VectorEntry> want = ThroughTheLines(ws, 2, u, v);
-    ASSERT_EQ(LinearCombination(ws, 2, u, v), "");
+    ASSERT_EQ(LinearCombination(ws, 2, u, v).message(), "");
     ASSERT_EQ(ws.vector_count(), static_cast<int>(want.size()));
     for (int n = 1; n <= ws.vector_count(); ++n) {
       const VectorNode& got = *ws.store.FindVector(n);
@@ -313,8 +313,8 @@ TEST(Editing, LinearCombinationGivesWhatTheLinesGave) {
 TEST(Editing, LinearCombinationRefusesWhatCannotBeRebuilt) {
   Workspace ws = MakeWorkspace(3, {{1, 0, 0}, {0, 1, 0}});
   ws.store.FindVector(2)->c[1] = INFINITY;
-  EXPECT_EQ(LinearCombination(ws, 1, {1, 0, 0}, {0, 1, 0}), "The vectors cannot be rebuilt: a component is not a number !");
-  EXPECT_EQ(AddVector(ws, {1, 1, 1}), "The vectors cannot be rebuilt: a component is not a number !");
+  EXPECT_EQ(LinearCombination(ws, 1, {1, 0, 0}, {0, 1, 0}).message(), "The vectors cannot be rebuilt: a component is not a number !");
+  EXPECT_EQ(AddVector(ws, {1, 1, 1}).message(), "The vectors cannot be rebuilt: a component is not a number !");
   EXPECT_EQ(ws.vector_count(), 2);
   EXPECT_TRUE(ws.view.picture_up_to_date);
 }
@@ -336,7 +336,7 @@ TEST(Editing, StoppedLinearCombinationChangesNothing) {
   for (int steps : {0, 5}) {
     Workspace ws = FiveVectors();
     StopAfter stop(steps);
-    EXPECT_EQ(LinearCombination(ws, 40, {1, 0, 0}, {0, 1, 0}, stop), kStopped);
+    EXPECT_TRUE(LinearCombination(ws, 40, {1, 0, 0}, {0, 1, 0}, stop).stopped());
     EXPECT_EQ(ws.vector_count(), 5);
     EXPECT_EQ(At(ws, 5), (Triple{1, 1, 1}));
     EXPECT_TRUE(ws.view.picture_up_to_date);
@@ -346,19 +346,19 @@ TEST(Editing, StoppedLinearCombinationChangesNothing) {
 TEST(Editing, ChooseComponentsOnlyInQuasicrystals) {
   Workspace crystal = MakeWorkspace(3, {{1, 0, 0}});
   crystal.view.picture_up_to_date = true;
-  EXPECT_EQ(ChooseComponents(crystal, {3, 2, 1, 0, 0, 0}), "Not in QuasiCrystal mode !");
+  EXPECT_EQ(ChooseComponents(crystal, {3, 2, 1, 0, 0, 0}).message(), "Not in QuasiCrystal mode !");
   EXPECT_EQ(crystal.lattice.external_index, (std::array<int, 3>{1, 2, 3}));
   EXPECT_EQ(crystal.lattice.internal_index, (std::array<int, 3>{4, 5, 6}));
   EXPECT_TRUE(crystal.view.picture_up_to_date);
 
   Workspace ws = MakeWorkspace(6, {{1, 0, 0}});
-  EXPECT_EQ(ChooseComponents(ws, ParseVector("6 5 4.9 3 2 1", 6)), "");
+  EXPECT_EQ(ChooseComponents(ws, ParseVector("6 5 4.9 3 2 1", 6)).message(), "");
   EXPECT_EQ(ws.lattice.external_index, (std::array<int, 3>{6, 5, 4}));
   EXPECT_EQ(ws.lattice.internal_index, (std::array<int, 3>{3, 2, 1}));
   EXPECT_FALSE(ws.view.picture_up_to_date);
 
   Workspace five = MakeWorkspace(5, {{1, 0, 0}});
-  EXPECT_EQ(ChooseComponents(five, ParseVector("1 2 3 4 5 6", 5)), "");
+  EXPECT_EQ(ChooseComponents(five, ParseVector("1 2 3 4 5 6", 5)).message(), "");
   EXPECT_EQ(five.lattice.internal_index, (std::array<int, 3>{4, 5, 0}));  // five dimensions: no third internal axis
 }
 
@@ -374,7 +374,7 @@ TEST(Editing, ChooseComponentsRefusesIndicesOutsideTheDimension) {
   };
   for (const Case& c : cases) {
     Workspace ws = MakeWorkspace(c.dimension, {{1, 0, 0}});
-    EXPECT_EQ(ChooseComponents(ws, ParseVector(c.answer, c.dimension)), c.message) << c.answer;
+    EXPECT_EQ(ChooseComponents(ws, ParseVector(c.answer, c.dimension)).message(), c.message) << c.answer;
     EXPECT_EQ(ws.lattice.external_index, (std::array<int, 3>{1, 2, 3})) << c.answer;
     EXPECT_EQ(ws.lattice.internal_index, (std::array<int, 3>{4, 5, 6})) << c.answer;
   }

@@ -84,7 +84,7 @@ std::function<void(Workspace&, Ui&)> Prepare(const std::string& picture, const s
                                              const std::string& text) {
   return [=](Workspace& ws, Ui&) {
     ASSERT_EQ(ReadVectorFile(ws, picture), "");
-    ASSERT_EQ(LoadOperators(ws), "");
+    ASSERT_EQ(LoadOperators(ws).message(), "");
     Write(path, text);
   };
 }

@@ -106,7 +106,7 @@ TEST(Measure, LengthsDistancesAndAngles) {
     EXPECT_EQ(length.message, c.length);
     EXPECT_EQ(distance.message, c.distance);
     EXPECT_EQ(angle.message, c.angle);
-    EXPECT_EQ(angle.prompt + angle.refusal + length.refusal + distance.refusal, "");
+    EXPECT_EQ(angle.prompt + angle.refusal.message() + length.refusal.message() + distance.refusal.message(), "");
   }
 }
 
@@ -146,7 +146,7 @@ TEST(Measure, IndicesRunTogetherWhenWhole) {
     for (int k = 0; k < 6; ++k) ws->store.FindVector(2)->c[k] = c.c[k];
     Measurement m = ShowIndices(*ws, 2);
     EXPECT_EQ(m.message, c.text);
-    EXPECT_EQ(m.refusal, "");
+    EXPECT_EQ(m.refusal.message(), "");
   }
 }
 
@@ -158,17 +158,17 @@ TEST(Measure, NumbersThatNameNoVectorAreRefused) {
   ws->view.picture_up_to_date = true;
   ws->settings.show_connections = false;
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {ShowIndices(*ws, 4).refusal, "No vector #4 !"},
-      {ShowLength(*ws, 0).refusal, "No vector #0 !"},
-      {ShowAngle(*ws, 1, 9).refusal, "No vector #9 !"},
-      {ShowAngle(*ws, -2, 9).refusal, "No vector #-2 !"},
-      {ShowDistance(*ws, 7, 1).refusal, "No vector #7 !"},
-      {VertexTiling(*ws, 1, 5, 0.5, "3"), "No vector #5 !"},
-      {VertexTiling(*ws, 6, 1, 0.5, "3"), "No vector #6 !"},
-      {DeleteShorter(*ws, 4), "No vector #4 !"},
-      {DeleteLonger(*ws, 2001), "No vector #2001 !"},
-      {ShowAngle(*ws, 1, 2).refusal, "Vector #1 has no length !"},
-      {ShowAngle(*ws, 3, 1).refusal, "Vector #1 has no length !"},
+      {ShowIndices(*ws, 4).refusal.message(), "No vector #4 !"},
+      {ShowLength(*ws, 0).refusal.message(), "No vector #0 !"},
+      {ShowAngle(*ws, 1, 9).refusal.message(), "No vector #9 !"},
+      {ShowAngle(*ws, -2, 9).refusal.message(), "No vector #-2 !"},
+      {ShowDistance(*ws, 7, 1).refusal.message(), "No vector #7 !"},
+      {VertexTiling(*ws, 1, 5, 0.5, "3").message(), "No vector #5 !"},
+      {VertexTiling(*ws, 6, 1, 0.5, "3").message(), "No vector #6 !"},
+      {DeleteShorter(*ws, 4).message(), "No vector #4 !"},
+      {DeleteLonger(*ws, 2001).message(), "No vector #2001 !"},
+      {ShowAngle(*ws, 1, 2).refusal.message(), "Vector #1 has no length !"},
+      {ShowAngle(*ws, 3, 1).refusal.message(), "Vector #1 has no length !"},
   };
   for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
   EXPECT_EQ(ws->settings.tiling_tolerance, 0.0007);
@@ -177,9 +177,9 @@ TEST(Measure, NumbersThatNameNoVectorAreRefused) {
   EXPECT_FALSE(ws->settings.show_connections);
   for (const VectorNode& v : ws->store.vectors) EXPECT_TRUE(v.active);
 
-  EXPECT_EQ(ShowShortest(*WithPoints({})).refusal, "Fewer than two vectors !");
-  EXPECT_EQ(ShowShortest(*WithPoints({{1, 2, 3}})).refusal, "Fewer than two vectors !");
-  EXPECT_EQ(ShowShortest(*WithPoints({{0, 0, 0}, {2e5, 0, 0}})).refusal, "No two vectors closer than 111111 !");
+  EXPECT_EQ(ShowShortest(*WithPoints({})).refusal.message(), "Fewer than two vectors !");
+  EXPECT_EQ(ShowShortest(*WithPoints({{1, 2, 3}})).refusal.message(), "Fewer than two vectors !");
+  EXPECT_EQ(ShowShortest(*WithPoints({{0, 0, 0}, {2e5, 0, 0}})).refusal.message(), "No two vectors closer than 111111 !");
 }
 
 // ---- Shortest Connection ----
@@ -190,7 +190,7 @@ TEST(Measure, ShortestReportsTheFirstOfEqualPairs) {
   Measurement m = ShowShortest(*square);
   EXPECT_EQ(m.prompt, "shortest between ");
   EXPECT_EQ(m.message, "4 & 3 : 1.000 ");
-  EXPECT_EQ(m.refusal, "");
+  EXPECT_EQ(m.refusal.message(), "");
 
   // Deleted vectors count; duplicates are at 0.
   auto twins = WithPoints({{5, 5, 5}, {0, 0, 0}, {0.25, 0, 0}, {5, 5, 5}, {9, 9, 9}});
@@ -219,7 +219,7 @@ TEST(Measure, DeleteByLengthKeepsTheReferenceLength) {
   for (const Case& c : cases) {
     auto ws = WithPoints(points);
     ws->view.picture_up_to_date = true;
-    EXPECT_EQ(c.shorter ? DeleteShorter(*ws, c.reference) : DeleteLonger(*ws, c.reference), "");
+    EXPECT_EQ((c.shorter ? DeleteShorter(*ws, c.reference) : DeleteLonger(*ws, c.reference)).message(), "");
     for (int n = 1; n <= 5; ++n) EXPECT_EQ(ws->store.FindVector(n)->active, c.active[n - 1]) << "#" << n;
     EXPECT_FALSE(ws->view.picture_up_to_date);
   }
@@ -227,7 +227,7 @@ TEST(Measure, DeleteByLengthKeepsTheReferenceLength) {
   auto ws = WithPoints(points);
   ws->store.FindVector(3)->active = false;
   ws->store.FindVector(5)->active = false;
-  EXPECT_EQ(DeleteShorter(*ws, 5), "");
+  EXPECT_EQ(DeleteShorter(*ws, 5).message(), "");
   EXPECT_FALSE(ws->store.FindVector(3)->active);
   EXPECT_FALSE(ws->store.FindVector(5)->active);
   EXPECT_TRUE(ws->store.FindVector(2)->active);
@@ -242,7 +242,7 @@ TEST(Measure, TilingConnectsOneEdgeLength) {
   ws->view.picture_up_to_date = true;
   ws->settings.show_connections = false;
 
-  EXPECT_EQ(VertexTiling(*ws, 1, 2, 0, "  5"), "");
+  EXPECT_EQ(VertexTiling(*ws, 1, 2, 0, "  5").message(), "");
   // Rebuilt from the present ones in list order, then (4 3) (4 1) (3 2) (2 1): the last line is the head.
   using T = std::vector<std::array<int, 3>>;
   EXPECT_EQ(Triples(ws->store.connections), (T{{2, 1, 5}, {3, 2, 5}, {4, 1, 5}, {4, 3, 5}, {1, 3, 2}, {9, 8, 44}}));
@@ -251,16 +251,16 @@ TEST(Measure, TilingConnectsOneEdgeLength) {
   EXPECT_FALSE(ws->view.picture_up_to_date);
 
   // Twice doubles them; the diagonals (first and second the same pair) are the pair itself and its twin.
-  EXPECT_EQ(VertexTiling(*ws, 1, 2, 0, ""), "");
+  EXPECT_EQ(VertexTiling(*ws, 1, 2, 0, "").message(), "");
   EXPECT_EQ(ws->connection_count(), 10);
   ws->store.ClearConnections();
-  EXPECT_EQ(VertexTiling(*ws, 3, 1, 0.0007, "7"), "");
+  EXPECT_EQ(VertexTiling(*ws, 3, 1, 0.0007, "7").message(), "");
   EXPECT_EQ(Triples(ws->store.connections), (T{{3, 1, 7}, {4, 2, 7}}));
   EXPECT_EQ(ws->settings.tiling_tolerance, 0.0007);
 
   // The same vector twice: distance 0, so only coincident vectors (none here).
   ws->store.ClearConnections();
-  EXPECT_EQ(VertexTiling(*ws, 2, 2, 0.5, ""), "");
+  EXPECT_EQ(VertexTiling(*ws, 2, 2, 0.5, "").message(), "");
   EXPECT_EQ(ws->connection_count(), 0);
 }
 
@@ -270,11 +270,11 @@ TEST(Measure, TilingStopsAtTheConnectionLimit) {
   const std::vector<ConnectionNode> present{{1, 3, 2}, {2, 4, 2}};
   ws->store.BuildConnectionList(present);
   ws->connection_limit = 5;
-  EXPECT_EQ(VertexTiling(*ws, 1, 2, 0.25, ""), "Too many connections: at most 5 !");
+  EXPECT_EQ(VertexTiling(*ws, 1, 2, 0.25, "").message(), "Too many connections: at most 5 !");
   EXPECT_EQ(ws->connection_count(), 2);
   EXPECT_EQ(ws->settings.tiling_tolerance, 0.0007);
   ws->connection_limit = 6;
-  EXPECT_EQ(VertexTiling(*ws, 1, 2, 0.25, ""), "");
+  EXPECT_EQ(VertexTiling(*ws, 1, 2, 0.25, "").message(), "");
   EXPECT_EQ(ws->connection_count(), 6);
 
   // The searches stop at the bound, on the grid and over all pairs: 300
@@ -296,7 +296,7 @@ TEST(Measure, SearchesTakeInVectorsNumberedAboveTheCount) {
   for (int n = 0; n < 4; ++n) ws->store.vectors[n].number = numbers[n];
   ws->store.RebuildIndex();
   EXPECT_EQ(ShowShortest(*ws).message, "8 & 7 : 0.500 ");
-  EXPECT_EQ(VertexTiling(*ws, 8, 7, 0, "3"), "");
+  EXPECT_EQ(VertexTiling(*ws, 8, 7, 0, "3").message(), "");
   EXPECT_EQ(Triples(ws->store.connections), (std::vector<std::array<int, 3>>{{8, 7, 3}}));
 }
 
@@ -307,7 +307,7 @@ TEST(Measure, TilingColourTakesTheLowByte) {
   for (const auto& [text, colour] : cases) {
     auto ws = WithPoints({{0, 0, 0}, {1, 0, 0}});
     ws->settings.paper_colour = 1;
-    VertexTiling(*ws, 1, 2, 0, text);
+    (void)VertexTiling(*ws, 1, 2, 0, text);
     ASSERT_EQ(ws->connection_count(), 1);
     EXPECT_EQ(ws->store.connections[0].colour, colour) << "\"" << text << "\"";
   }
@@ -369,7 +369,7 @@ TEST(Measure, GridSearchesMatchTheWalk) {
         tiled->store.BuildConnectionList(std::vector<ConnectionNode>{{2, 1, 3}});
         std::vector<ConnectionNode> want_lines{{2, 1, 3}};
         for (const ConnectionNode& n : TilingByWalk(tiled->store, count, d0, tolerance, 6)) want_lines.push_back(n);
-        ASSERT_EQ(VertexTiling(*tiled, first, second, tolerance, "6"), "");
+        ASSERT_EQ(VertexTiling(*tiled, first, second, tolerance, "6").message(), "");
         VectorStore expected;
         expected.BuildConnectionList(want_lines);
         ASSERT_EQ(Triples(tiled->store.connections), Triples(expected.connections))
@@ -453,7 +453,7 @@ TEST(Measure, SearchesMatchTheWalkOnEveryArrangement) {
         const Real d0 = PointDistance(a.x, a.y, a.z, b.x, b.y, b.z);
         VectorStore expected;
         expected.BuildConnectionList(TilingByWalk(tiled->store, count, d0, tolerance, 6));
-        ASSERT_EQ(VertexTiling(*tiled, first, second, tolerance, "6"), "");
+        ASSERT_EQ(VertexTiling(*tiled, first, second, tolerance, "6").message(), "");
         ASSERT_EQ(Triples(tiled->store.connections), Triples(expected.connections))
             << first << " " << second << " tolerance " << tolerance;
       }
@@ -468,10 +468,10 @@ TEST(Measure, CoincidentPilesAreCountedAgainstTheLimit) {
     for (int n = 0; n < 60; ++n) points.push_back({0, n * 0.2, n * 0.1});
   auto ws = WithPoints(points);
   ws->connection_limit = 26099;
-  EXPECT_EQ(VertexTiling(*ws, 1, 61, 0, ""), "Too many connections: at most 26099 !");
+  EXPECT_EQ(VertexTiling(*ws, 1, 61, 0, "").message(), "Too many connections: at most 26099 !");
   EXPECT_EQ(ws->connection_count(), 0);
   ws->connection_limit = 26100;
-  EXPECT_EQ(VertexTiling(*ws, 1, 61, 0, ""), "");
+  EXPECT_EQ(VertexTiling(*ws, 1, 61, 0, "").message(), "");
   EXPECT_EQ(ws->connection_count(), 26100);
   std::vector<VectorPair> pairs;
   EXPECT_FALSE(PairsAtDistance(ws->store, 1800, PointDistance(0, 0, 0, 0, 0.2, 0.1),
@@ -506,7 +506,7 @@ TEST(Measure, StoppedSearchesChangeNothing) {
     ws->settings.show_connections = false;
     ws->view.picture_up_to_date = true;
     StopAfter stop(steps);
-    EXPECT_EQ(VertexTiling(*ws, 1, 2, 0.5, "4", stop), kStopped) << steps;
+    EXPECT_TRUE(VertexTiling(*ws, 1, 2, 0.5, "4", stop).stopped()) << steps;
     EXPECT_EQ(stop.calls, steps + 1);
     EXPECT_EQ(Triples(ws->store.connections), (std::vector<std::array<int, 3>>{{2, 1, 3}}));
     EXPECT_EQ(ws->settings.tiling_tolerance, 0.0007);
@@ -515,15 +515,15 @@ TEST(Measure, StoppedSearchesChangeNothing) {
 
     StopAfter stop_shortest(0);
     const Measurement shortest = ShowShortest(*ws, stop_shortest);
-    EXPECT_EQ(shortest.refusal, kStopped);
+    EXPECT_TRUE(shortest.refusal.stopped());
     EXPECT_EQ(shortest.message + shortest.prompt, "");
   }
   // Left to run, the same searches report as they go and finish.
   auto ws = WithPoints(points);
   StopAfter never(1 << 30);
-  EXPECT_EQ(VertexTiling(*ws, 1, 2, 0.5, "4", never), "");
+  EXPECT_EQ(VertexTiling(*ws, 1, 2, 0.5, "4", never).message(), "");
   EXPECT_GT(never.calls, 0);
-  EXPECT_EQ(ShowShortest(*ws, never).refusal, "");
+  EXPECT_EQ(ShowShortest(*ws, never).refusal.message(), "");
 }
 
 }  // namespace

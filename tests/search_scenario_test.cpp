@@ -37,11 +37,11 @@ TEST(SearchScenario, TilingAcrossAHugeCombinationEndsAtOnce) {
     ASSERT_EQ(ReadPolyhedronText(ws, icosahedron, "icosa.phd", nullptr), "");
     const int present = ws.vector_count();
     ASSERT_EQ(LinearCombination(ws, 225, ParseVector(c.u, ws.settings.dimension),
-                                ParseVector(c.v, ws.settings.dimension)),
+                                ParseVector(c.v, ws.settings.dimension)).message(),
               "");
     ASSERT_EQ(ws.vector_count(), present + 451 * 451);
-    const std::string refusal = VertexTiling(ws, 1, ws.vector_count(), 0, "");
-    EXPECT_TRUE(refusal.empty() || refusal == TooManyConnections(ws)) << refusal;
+    const std::string refusal = VertexTiling(ws, 1, ws.vector_count(), 0, "").message();
+    EXPECT_TRUE(refusal.empty() || refusal == TooManyConnections(ws).message()) << refusal;
     EXPECT_LE(ws.connection_count(), ws.connection_limit);
   }
 }

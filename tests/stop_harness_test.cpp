@@ -125,7 +125,7 @@ TEST(StoppingLongCommands, SymmetryNotStoppedRunsToTheEnd) {
 // A plane of 201 × 201 lattice points, made by "Linear Combination", with the
 // progress shown from the start: a tiling on it does a long search.
 void PlaneShowingProgress(Workspace& ws, Ui&) {
-  ASSERT_EQ(LinearCombination(ws, 100, Components{1, 0, 0}, Components{0, 1, 0}), "");
+  ASSERT_EQ(LinearCombination(ws, 100, Components{1, 0, 0}, Components{0, 1, 0}).message(), "");
   ws.settings.show_numbers = false;
   ws.progress_after_ms = 0;
 }

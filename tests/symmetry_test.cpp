@@ -148,7 +148,7 @@ TEST(SymmetryExecute, SelectionInversionAndCoincidence) {
     Workspace ws = MakeWorkspace(c.sources, c.operators);
     ws.settings.inversion_centre = c.inversion;
     for (int b : c.cleared) ws.operators.selected[b - 1] = false;
-    EXPECT_EQ(ExecuteSymmetry(ws, c.first, c.last), "") << c.what;
+    EXPECT_EQ(ExecuteSymmetry(ws, c.first, c.last).message(), "") << c.what;
     EXPECT_EQ(Numbered(ws), c.result) << c.what;
   }
 }
@@ -156,7 +156,7 @@ TEST(SymmetryExecute, SelectionInversionAndCoincidence) {
 TEST(SymmetryExecute, WrittenWithFourDecimals) {
   Workspace ws = MakeWorkspace({{{1, 0, 0}, 9}}, {"-y,x-y,z+1/3"});
   ws.settings.inversion_centre = false;
-  ASSERT_EQ(ExecuteSymmetry(ws, 0, 0), "");
+  ASSERT_EQ(ExecuteSymmetry(ws, 0, 0).message(), "");
   ASSERT_EQ(ws.vector_count(), 1);
   const VectorNode& v = ws.store.vectors[0];
   EXPECT_EQ(v.c[2], 0.3333);
@@ -166,13 +166,13 @@ TEST(SymmetryExecute, WrittenWithFourDecimals) {
 
 TEST(SymmetryExecute, HigherDimensionAndEmptyList) {
   Workspace ws = MakeWorkspace({{{0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, 4}}, {"z,x,y"}, 6);
-  ASSERT_EQ(ExecuteSymmetry(ws, 0, 0), "");
+  ASSERT_EQ(ExecuteSymmetry(ws, 0, 0).message(), "");
   ASSERT_EQ(ws.vector_count(), 1);
   const Real expected[6] = {0.3, 0.1, 0.2, 0, 0, 0};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(ws.store.vectors[0].c[i], expected[i]) << i;
 
   Workspace empty = MakeWorkspace({}, {"x,y,z"});
-  EXPECT_EQ(ExecuteSymmetry(empty, 0, 0), "");
+  EXPECT_EQ(ExecuteSymmetry(empty, 0, 0).message(), "");
   EXPECT_EQ(empty.vector_count(), 0);
 }
 
@@ -182,7 +182,7 @@ TEST(SymmetryExecute, EveryVectorActiveConnectionsKept) {
   const std::vector<ConnectionNode> links = {{1, 2, 5}, {2, 7, 3}};
   ws.store.BuildConnectionList(links);
   ws.view.picture_up_to_date = true;
-  ASSERT_EQ(ExecuteSymmetry(ws, 0, 0), "");
+  ASSERT_EQ(ExecuteSymmetry(ws, 0, 0).message(), "");
   ASSERT_EQ(ws.vector_count(), 2);
   for (const VectorNode& v : ws.store.vectors) EXPECT_TRUE(v.active);
   ASSERT_EQ(ws.connection_count(), 2);
@@ -194,9 +194,9 @@ TEST(SymmetryExecute, EveryVectorActiveConnectionsKept) {
 TEST(SymmetryExecute, TooManyVectorsChangesNothing) {
   Workspace ws = MakeWorkspace({{{1, 0, 0}, 1}, {{0, 2, 0}, 2}}, {"x,y,z", "y,x,z"});
   ws.settings.inversion_centre = true;  // 8 images
-  EXPECT_EQ(ExecuteSymmetry(ws, 0, 0, 7), "Too many vectors: at most 7 !");
+  EXPECT_EQ(ExecuteSymmetry(ws, 0, 0, 7).message(), "Too many vectors: at most 7 !");
   EXPECT_EQ(Numbered(ws), (std::vector<std::array<Real, 4>>{{0, 2, 0, 2}, {1, 0, 0, 1}}));
-  EXPECT_EQ(ExecuteSymmetry(ws, 0, 0, 8), "");
+  EXPECT_EQ(ExecuteSymmetry(ws, 0, 0, 8).message(), "");
   EXPECT_EQ(ws.vector_count(), 8);
 }
 
@@ -205,13 +205,13 @@ TEST(SymmetryExecute, WithoutARangeEveryVectorIsExpanded) {
   Workspace ws = MakeWorkspace({{{0, 2, 0}, 2}, {{1, 0, 0}, 1}}, {"x,y,z", "-x,-y,-z"});
   ws.store.vectors[0].number = 6;
   ws.store.RebuildIndex();
-  ASSERT_EQ(ExecuteSymmetry(ws, 0, 0), "");
+  ASSERT_EQ(ExecuteSymmetry(ws, 0, 0).message(), "");
   EXPECT_EQ(ws.vector_count(), 4);
 }
 
 TEST(SymmetryExecute, ImagesThatWouldNotBeFiniteAreRefused) {
   Workspace ws = MakeWorkspace({{{1e308, 1e308, 0}, 2}, {{1, 0, 0}, 1}}, {"x,y,z", "x+y,y,z"});
-  EXPECT_EQ(ExecuteSymmetry(ws, 0, 0), "Result out of range: a component would not be finite !");
+  EXPECT_EQ(ExecuteSymmetry(ws, 0, 0).message(), "Result out of range: a component would not be finite !");
   EXPECT_EQ(Numbered(ws), (std::vector<std::array<Real, 4>>{{1, 0, 0, 1}, {1e308, 1e308, 0, 2}}));
 }
 
@@ -244,7 +244,7 @@ TEST(SymmetryExecute, SameAsThePairwiseComparison) {
       for (int b = 0; b < 16; ++b) ws.operators.selected[b] = rng() % 4 != 0;
       const int first = round % 2 ? 0 : 5, last = round % 2 ? 0 : 30;
       const std::vector<VectorEntry> expected = oracle::PairwiseExpansion(ws, first, last);
-      ASSERT_EQ(ExecuteSymmetry(ws, first, last, 1 << 20), "");
+      ASSERT_EQ(ExecuteSymmetry(ws, first, last, 1 << 20).message(), "");
       ASSERT_EQ(ws.vector_count(), static_cast<int>(expected.size())) << dimension << " " << round;
       for (int k = 1; k <= ws.vector_count(); ++k) {
         const VectorNode* v = ws.store.FindVector(k);
@@ -317,7 +317,7 @@ TEST(SymmetryLoad, SpaceGroupRecords) {
     ws.operators.selected[1] = false;
     ws.settings.operator_count = 9;
     ws.settings.inversion_centre = false;
-    EXPECT_EQ(LoadSpaceGroup(ws, kTable, c.group, c.setting), c.message) << c.group << "/" << c.setting;
+    EXPECT_EQ(LoadSpaceGroup(ws, kTable, c.group, c.setting).message(), c.message) << c.group << "/" << c.setting;
     for (std::size_t k = 0; k < c.names.size(); ++k) EXPECT_EQ(ws.operators.names[k], c.names[k]) << c.group;
     EXPECT_EQ(ws.settings.operator_count, c.count) << c.group;
     EXPECT_EQ(ws.settings.inversion_centre, c.inversion) << c.group;
@@ -345,13 +345,13 @@ TEST(SymmetryLoad, OperatorFiles) {
     ResetWorkspace(ws);
     ws.settings.operator_count = 5;
     ws.settings.inversion_centre = false;
-    EXPECT_EQ(LoadOperatorFile(ws, c.text, "ico.opr"), c.message) << c.text;
+    EXPECT_EQ(LoadOperatorFile(ws, c.text, "ico.opr").message(), c.message) << c.text;
     EXPECT_EQ(ws.settings.operator_count, c.count) << c.text;
     EXPECT_EQ(ws.settings.inversion_centre, c.message.empty()) << c.text;  // a file always sets it
   }
   Workspace ws;
   ResetWorkspace(ws);
-  ASSERT_EQ(LoadOperatorFile(ws, cases[0].text, "ico.opr"), "");
+  ASSERT_EQ(LoadOperatorFile(ws, cases[0].text, "ico.opr").message(), "");
   EXPECT_EQ(ws.operators.names[0], "x,y,z,t,u,v");
   EXPECT_EQ(ws.operators.names[1], "-y,x,z,-t,u,v");
 }
@@ -376,21 +376,21 @@ TEST_F(SymmetryFolder, LoadOperatorsFromTheWorkingFolder) {
   std::ofstream("oz.sgr") << kTable;
   std::ofstream("mine.opr") << "1\nx,-y,z,t,-u,v\n";
   ws.settings.space_group = 20;
-  EXPECT_EQ(LoadOperators(ws), "");
+  EXPECT_EQ(LoadOperators(ws).message(), "");
   EXPECT_EQ(ws.settings.operator_count, 3);
   EXPECT_EQ(ws.operators.names[2], "x,-y,-z");
   ws.settings.space_group = 231;
-  EXPECT_EQ(LoadOperators(ws), "Space group 231 is not within 1 to 230 !");
+  EXPECT_EQ(LoadOperators(ws).message(), "Space group 231 is not within 1 to 230 !");
 
   ws.settings.higher_dimensional = true;
   ws.settings.operator_file = "mine.opr";
-  EXPECT_EQ(LoadOperators(ws), "");
+  EXPECT_EQ(LoadOperators(ws).message(), "");
   EXPECT_EQ(ws.settings.operator_count, 1);
   EXPECT_TRUE(ws.settings.inversion_centre);
   EXPECT_EQ(ws.operators.names[0], "x,-y,z,t,-u,v");
 
   ws.settings.operator_file = "nofile.opr";
-  EXPECT_EQ(LoadOperators(ws), "file:nofile.opr does not exist!");
+  EXPECT_EQ(LoadOperators(ws).message(), "file:nofile.opr does not exist!");
   EXPECT_EQ(ws.settings.operator_count, 1);
   EXPECT_EQ(ws.operators.names[0], "x,-y,z,t,-u,v");
   EXPECT_FALSE(fs::exists("tmp"));  // the expansion leaves no work file either

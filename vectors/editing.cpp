@@ -37,8 +37,8 @@ int Dimension(const Workspace& ws) {
 
 int DefaultColour(const Workspace& ws) { return ContrastColour(ws.settings.paper_colour); }
 
-std::string TooManyVectors(const Workspace& ws) {
-  return "Too many vectors: at most " + std::to_string(ws.vector_limit) + " !";
+Refusal TooManyVectors(const Workspace& ws) {
+  return Refuse("Too many vectors: at most ", ws.vector_limit, " !");
 }
 
 // Every present vector in ascending number, deleted or not, as the entries a
@@ -143,14 +143,14 @@ Components ParseVector(std::string_view text, int dimension) {
   return s;
 }
 
-std::string AddVector(Workspace& ws, const Components& s) {
+Refusal AddVector(Workspace& ws, const Components& s) {
   if (ws.vector_count() + 1 > ws.vector_limit) return TooManyVectors(ws);
   if (!AllFinite(std::span(s).first(Dimension(ws)))) return NotFinite();
   auto entries = PresentEntries(ws, 1);
-  if (!entries) return kNotRebuilt;
+  if (!entries) return Refuse(kNotRebuilt);
   entries->push_back(NewEntry(ws, s));
   RebuildVectors(ws, *entries);
-  return "";
+  return {};
 }
 
 void DeleteVectors(Workspace& ws, int first, int second) {
@@ -165,8 +165,8 @@ void UndeleteVectors(Workspace& ws, int first, int second) {
   ws.view.picture_up_to_date = false;
 }
 
-std::string ConnectVectors(Workspace& ws, int first, int second, std::string_view colour_text) {
-  if (first == second) return "";  // a vector is never connected to itself
+Refusal ConnectVectors(Workspace& ws, int first, int second, std::string_view colour_text) {
+  if (first == second) return {};  // a vector is never connected to itself
   const bool removes = std::any_of(ws.store.connections.begin(), ws.store.connections.end(),
                                    [&](const ConnectionNode& c) { return SamePair(c, first, second); });
   if (!removes && ws.connection_count() + 1 > ws.connection_limit) return TooManyConnections(ws);
@@ -174,7 +174,7 @@ std::string ConnectVectors(Workspace& ws, int first, int second, std::string_vie
   RewriteConnectionsWithout(ws, first, second, ConnectionLine(first, second, colour));
   ws.view.picture_up_to_date = false;
   ws.settings.show_connections = true;
-  return "";
+  return {};
 }
 
 void DisconnectVectors(Workspace& ws, int first, int second) {
@@ -183,7 +183,7 @@ void DisconnectVectors(Workspace& ws, int first, int second) {
   ws.view.picture_up_to_date = false;
 }
 
-std::string ShiftVectors(Workspace& ws, const Components& s) {
+Refusal ShiftVectors(Workspace& ws, const Components& s) {
   const int d = Dimension(ws);
   for (const VectorNode& v : ws.store.vectors)
     for (int k = 0; k < d; ++k)
@@ -192,10 +192,10 @@ std::string ShiftVectors(Workspace& ws, const Components& s) {
     for (int k = 0; k < d; ++k) v.c[k] += s[k];
   ws.view.picture_up_to_date = false;
   ProjectVectors(ws.lattice, ws.settings, ws.store);
-  return "";
+  return {};
 }
 
-std::string ScaleVectors(Workspace& ws, Real factor) {
+Refusal ScaleVectors(Workspace& ws, Real factor) {
   for (const VectorNode& v : ws.store.vectors)
     for (Real c : v.c)
       if (!std::isfinite(c * factor)) return NotFinite();
@@ -203,14 +203,14 @@ std::string ScaleVectors(Workspace& ws, Real factor) {
     for (Real& c : v.c) c *= factor;
   ProjectVectors(ws.lattice, ws.settings, ws.store);
   ws.view.picture_up_to_date = false;
-  return "";
+  return {};
 }
 
-std::string LinearCombination(Workspace& ws, int hmax, const Components& u, const Components& v,
-                              Progress& progress) {
+Refusal LinearCombination(Workspace& ws, int hmax, const Components& u, const Components& v,
+                          Progress& progress) {
   if (hmax < 0) {  // nothing to generate: the present vectors stay as they are
     ws.view.picture_up_to_date = false;
-    return "";
+    return {};
   }
   if (hmax > ws.vector_limit) return TooManyVectors(ws);
   const int64_t side = 2 * int64_t{hmax} + 1;
@@ -221,7 +221,7 @@ std::string LinearCombination(Workspace& ws, int hmax, const Components& u, cons
   std::vector<VectorEntry> entries;
   if (present) entries = std::move(*present);
   for (int p = -hmax; p <= hmax; ++p) {
-    if (!progress.Step(p + hmax, side)) return kStopped;
+    if (!progress.Step(p + hmax, side)) return Refusal::Stopped();
     for (int q = -hmax; q <= hmax; ++q) {
       Components w{};
       for (int k = 0; k < d; ++k) w[k] = p * u[k] + q * v[k];
@@ -229,28 +229,28 @@ std::string LinearCombination(Workspace& ws, int hmax, const Components& u, cons
       entries.push_back(NewEntry(ws, w));
     }
   }
-  if (!present) return kNotRebuilt;
+  if (!present) return Refuse(kNotRebuilt);
   RebuildVectors(ws, entries);
-  return "";
+  return {};
 }
 
-std::string ChooseComponents(Workspace& ws, const Components& s) {
+Refusal ChooseComponents(Workspace& ws, const Components& s) {
   const int d = Dimension(ws);
-  if (d == 3) return "Not in QuasiCrystal mode !";
+  if (d == 3) return Refuse("Not in QuasiCrystal mode !");
   // External x, y, z, then internal 1, 2, 3. A place past the dimension is 0
   // and the projection never reads it (internal 3 in five dimensions).
   int index[6] = {};
   for (int k = 0; k < d; ++k) {
     Real t = std::trunc(s[k]);
     if (!(t >= 1 && t <= d))
-      return "Component index " + IndexText(t) + " is not within 1 to " + std::to_string(d) + " !";
+      return Refuse("Component index ", IndexText(t), " is not within 1 to ", d, " !");
     index[k] = static_cast<int>(t);
   }
   ws.lattice.external_index = {index[0], index[1], index[2]};
   ws.lattice.internal_index = {index[3], index[4], index[5]};
   ws.view.picture_up_to_date = false;
   ProjectVectors(ws.lattice, ws.settings, ws.store);
-  return "";
+  return {};
 }
 
 }  // namespace orv

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/progress.h"
+#include "model/refusal.h"
 #include "model/types.h"
 
 namespace orv {
@@ -22,17 +23,17 @@ Components ParseVector(std::string_view text, int dimension);         // tokens 
 
 // The commands that compute components refuse a result that is not finite
 // (it could not be saved and read back) before anything changes.
-std::string AddVector(Workspace& ws, const Components& s);            // "" or a refusal (too many vectors)
+Refusal AddVector(Workspace& ws, const Components& s);                // too many vectors
 void DeleteVectors(Workspace& ws, int first, int second);             // second 0 → first; first > second: nothing
 void UndeleteVectors(Workspace& ws, int first, int second);           // the same, making them active again
-// A second connect of the pair removes it; "" or a refusal (too many connections).
-std::string ConnectVectors(Workspace& ws, int first, int second, std::string_view colour_text);
+// A second connect of the pair removes it; refused when too many connections.
+Refusal ConnectVectors(Workspace& ws, int first, int second, std::string_view colour_text);
 void DisconnectVectors(Workspace& ws, int first, int second);         // 0, 0: all
-std::string ShiftVectors(Workspace& ws, const Components& s);         // every vector, deleted ones too; "" or a refusal
-std::string ScaleVectors(Workspace& ws, Real factor);                 // every component of every vector; "" or a refusal
-// "" or a refusal; kStopped when progress said stop (then nothing changes).
-std::string LinearCombination(Workspace& ws, int hmax, const Components& u, const Components& v,
-                              Progress& progress = SilentProgress());
-std::string ChooseComponents(Workspace& ws, const Components& s);     // "Not in QuasiCrystal mode !" for D = 3, or a refusal
+Refusal ShiftVectors(Workspace& ws, const Components& s);             // every vector, deleted ones too
+Refusal ScaleVectors(Workspace& ws, Real factor);                     // every component of every vector
+// Refusal::Stopped() when progress said stop (then nothing changes).
+Refusal LinearCombination(Workspace& ws, int hmax, const Components& u, const Components& v,
+                          Progress& progress = SilentProgress());
+Refusal ChooseComponents(Workspace& ws, const Components& s);         // "Not in QuasiCrystal mode !" for D = 3, or a refusal
 
 }  // namespace orv

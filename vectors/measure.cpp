@@ -20,11 +20,11 @@ constexpr Ext kHalfTurn = 3.141592654L;
 constexpr Real kDegree = 0.01745329;
 constexpr char kDegreeSign = '\xF8';  // code page 437
 
-Measurement Shown(std::string message) { return Measurement{"", std::move(message), ""}; }
+Measurement Shown(std::string message) { return Measurement{"", std::move(message), {}}; }
 
-Measurement Refused(std::string refusal) { return Measurement{"", "", std::move(refusal)}; }
+Measurement Refused(Refusal refusal) { return Measurement{"", "", std::move(refusal)}; }
 
-std::string NoVector(int n) { return "No vector #" + IntToTextBare(n) + " !"; }
+Refusal NoVector(int n) { return Refuse("No vector #", n, " !"); }
 
 Real Length(const VectorNode& v) { return VectorLength(v.x, v.y, v.z); }
 
@@ -41,7 +41,7 @@ int ConnectionColour(std::string_view text, int paper) {
   return value & 0xFF;
 }
 
-std::string DeleteByLength(Workspace& ws, int n, bool shorter) {
+Refusal DeleteByLength(Workspace& ws, int n, bool shorter) {
   const VectorNode* reference = ws.store.FindVector(n);
   if (!reference) return NoVector(n);
   const Real l0 = Length(*reference);
@@ -50,7 +50,7 @@ std::string DeleteByLength(Workspace& ws, int n, bool shorter) {
     if (shorter ? l < l0 : l > l0) v.active = false;
   }
   ws.view.picture_up_to_date = false;
-  return "";
+  return {};
 }
 
 }  // namespace
@@ -113,8 +113,8 @@ Measurement ShowAngle(const Workspace& ws, int first, int second) {
   const VectorNode* q = ws.store.FindVector(second);
   if (!q) return Refused(NoVector(second));
   // A vector of no length has no direction; the cosine would be 0 / 0.
-  if (Length(*p) == 0) return Refused("Vector #" + IntToTextBare(first) + " has no length !");
-  if (Length(*q) == 0) return Refused("Vector #" + IntToTextBare(second) + " has no length !");
+  if (Length(*p) == 0) return Refused(Refuse("Vector #", first, " has no length !"));
+  if (Length(*q) == 0) return Refused(Refuse("Vector #", second, " has no length !"));
   const Real angle = VectorAngle(p->x, p->y, p->z, q->x, q->y, q->z);
   return Shown(RealToText(angle / kDegree, 5, 3) + kDegreeSign);
 }
@@ -128,19 +128,19 @@ Measurement ShowDistance(const Workspace& ws, int first, int second) {
 }
 
 Measurement ShowShortest(const Workspace& ws, Progress& progress) {
-  if (ws.vector_count() < 2) return Refused("Fewer than two vectors !");
+  if (ws.vector_count() < 2) return Refused(Refuse("Fewer than two vectors !"));
   VectorPair pair;
   Real distance = 0;
   bool stopped = false;
   if (!ClosestPair(ws.store, ws.store.HighestNumber(), pair, distance, progress, stopped))
-    return Refused(stopped ? kStopped : "No two vectors closer than 111111 !");
+    return Refused(stopped ? Refusal::Stopped() : Refuse("No two vectors closer than 111111 !"));
   Measurement shown = Shown(IntToTextBare(pair.i) + " & " + IntToTextBare(pair.j) + " : " + RealToText(distance, 6, 3));
   shown.prompt = "shortest between ";
   return shown;
 }
 
-std::string VertexTiling(Workspace& ws, int first, int second, Real tolerance, std::string_view colour_text,
-                         Progress& progress) {
+Refusal VertexTiling(Workspace& ws, int first, int second, Real tolerance, std::string_view colour_text,
+                     Progress& progress) {
   const VectorNode* p = ws.store.FindVector(first);
   if (!p) return NoVector(first);
   const VectorNode* q = ws.store.FindVector(second);
@@ -153,7 +153,7 @@ std::string VertexTiling(Workspace& ws, int first, int second, Real tolerance, s
   std::vector<VectorPair> pairs;
   switch (PairsAtDistance(ws.store, ws.store.HighestNumber(), d0, tolerance, room, pairs, progress)) {
     case PairSearchEnd::kTooMany: return TooManyConnections(ws);
-    case PairSearchEnd::kStopped: return kStopped;
+    case PairSearchEnd::kStopped: return Refusal::Stopped();
     case PairSearchEnd::kComplete: break;
   }
   ws.settings.tiling_tolerance = tolerance;
@@ -166,11 +166,11 @@ std::string VertexTiling(Workspace& ws, int first, int second, Real tolerance, s
   ws.store.BuildConnectionList(lines);
   ws.view.picture_up_to_date = false;
   ws.settings.show_connections = true;
-  return "";
+  return {};
 }
 
-std::string DeleteShorter(Workspace& ws, int n) { return DeleteByLength(ws, n, true); }
+Refusal DeleteShorter(Workspace& ws, int n) { return DeleteByLength(ws, n, true); }
 
-std::string DeleteLonger(Workspace& ws, int n) { return DeleteByLength(ws, n, false); }
+Refusal DeleteLonger(Workspace& ws, int n) { return DeleteByLength(ws, n, false); }
 
 }  // namespace orv

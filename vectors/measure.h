@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/progress.h"
+#include "model/refusal.h"
 #include "model/store.h"
 
 namespace orv {
@@ -18,7 +19,7 @@ struct Workspace;
 struct Measurement {
   std::string prompt;   // text for the prompt box (ShowPrompt), or empty
   std::string message;  // text for the message box of the top bar (ShowMessage)
-  std::string refusal;  // when not empty: show this in a MessageBox instead, nothing else
+  Refusal refusal;      // when refused: show this in a MessageBox instead, nothing else
 };
 
 // √|x² + y² + z²|, summed x, y, z in extended precision, rounded once.
@@ -32,18 +33,18 @@ Measurement ShowIndices(const Workspace& ws, int n);                 // "2-10", 
 Measurement ShowLength(const Workspace& ws, int n);                  // "1.4142 "
 Measurement ShowAngle(const Workspace& ws, int first, int second);   // "90.000 " and the degree sign
 Measurement ShowDistance(const Workspace& ws, int first, int second);
-// "i & j : d" of the closest pair; refusal kStopped when progress said stop.
+// "i & j : d" of the closest pair; refusal Refusal::Stopped() when progress said stop.
 Measurement ShowShortest(const Workspace& ws, Progress& progress = SilentProgress());
 
 // Adds a connection for every pair whose distance equals that of first and
 // second within tolerance (kept as the tiling tolerance); colour_text as
-// "Connect Vectors" takes it. Returns "" or a refusal (then nothing changes),
-// kStopped when progress said stop.
-std::string VertexTiling(Workspace& ws, int first, int second, Real tolerance, std::string_view colour_text,
-                         Progress& progress = SilentProgress());
-// Soft-deletes every vector strictly shorter (longer) than vector n; "" or a refusal.
-std::string DeleteShorter(Workspace& ws, int n);
-std::string DeleteLonger(Workspace& ws, int n);
+// "Connect Vectors" takes it. On a refusal nothing changes; Refusal::Stopped()
+// when progress said stop.
+Refusal VertexTiling(Workspace& ws, int first, int second, Real tolerance, std::string_view colour_text,
+                     Progress& progress = SilentProgress());
+// Soft-deletes every vector strictly shorter (longer) than vector n.
+Refusal DeleteShorter(Workspace& ws, int n);
+Refusal DeleteLonger(Workspace& ws, int n);
 
 // The pair searches behind "Shortest Connection" and "Vertex Tiling"
 // (vectors/pair_search.cpp). Pairs are (higher number, lower number) of the

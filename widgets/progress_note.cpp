@@ -83,9 +83,9 @@ bool ProgressNote::StopAsked() {
   return true;
 }
 
-bool ShowIfStopped(Ui& ui, std::string_view result) {
-  if (result != kStopped) return false;
-  ShowNote(ui, kStopped);
+bool ShowIfStopped(Ui& ui, const Refusal& result) {
+  if (!result.stopped()) return false;
+  ShowNote(ui, result.message());
   ui.machine.Delay(1000);
   CloseNote(ui);
   return true;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/progress.h"
+#include "model/refusal.h"
 #include "widgets/ui.h"
 
 namespace orv {
@@ -46,6 +47,6 @@ class ProgressNote final : public Progress {
 
 // Whether result is what a stopped command returns; if so, "stopped" stands
 // in the note line for a second.
-bool ShowIfStopped(Ui& ui, std::string_view result);
+bool ShowIfStopped(Ui& ui, const Refusal& result);
 
 }  // namespace orv
