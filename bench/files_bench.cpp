@@ -83,13 +83,13 @@ void BM_ReadVectorFile(benchmark::State& state) {
     auto ws = std::make_unique<Workspace>();
     FillPicture(*ws, count);
     ws->files.save_as_name = "big.vec";
-    if (!WriteVectorFile(*ws).empty()) state.SkipWithError("cannot write the file");
+    if (WriteVectorFile(*ws)) state.SkipWithError("cannot write the file");
   }
   for (auto _ : state) {
     auto ws = std::make_unique<Workspace>();
     ResetWorkspace(*ws);
-    std::string error = ReadVectorFile(*ws, "big.vec", count);
-    if (!error.empty()) state.SkipWithError(error.c_str());
+    Refusal refusal = ReadVectorFile(*ws, "big.vec", count);
+    if (refusal) state.SkipWithError(refusal.message().c_str());
     benchmark::DoNotOptimize(ws->store.vectors.data());
     state.PauseTiming();
     ws.reset();
@@ -107,8 +107,8 @@ void BM_WriteVectorFile(benchmark::State& state) {
   FillPicture(*ws, count);
   for (auto _ : state) {
     ws->files.save_as_name = "big.vec";
-    std::string error = WriteVectorFile(*ws);
-    if (!error.empty()) state.SkipWithError(error.c_str());
+    Refusal refusal = WriteVectorFile(*ws);
+    if (refusal) state.SkipWithError(refusal.message().c_str());
   }
   state.SetItemsProcessed(state.iterations() * count);
 }

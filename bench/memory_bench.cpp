@@ -76,7 +76,7 @@ void BM_MillionVectorOpenChild(benchmark::State& state) {
     auto ws = std::make_unique<Workspace>();
     ResetWorkspace(*ws);
     const auto start = std::chrono::steady_clock::now();
-    const std::string error = ReadVectorFile(*ws, kFileName, kMaxVectorNumber);
+    const std::string error = ReadVectorFile(*ws, kFileName, kMaxVectorNumber).message();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::ofstream out(kResultName);
     if (error.empty())

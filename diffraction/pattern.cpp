@@ -25,10 +25,9 @@ bool ReadReflections(SectionReader& file, int max_reflections, DiffractionPatter
   std::optional<TextScanner> data = file.Open(kData, &data_line);
   if (!data || !file.Open(kEnd, &end_line)) return false;
   const int count = end_line - data_line - 1;
-  if (count < 0) return file.Fail(std::string(kEnd.shown) + " before " + std::string(kData.shown));
+  if (count < 0) return file.Fail(kEnd.shown, " before ", kData.shown);
   if (count > max_reflections)
-    return file.Fail("too many reflections (" + std::to_string(count) + ", at most " +
-                     std::to_string(max_reflections) + ")");
+    return file.Fail("too many reflections (", count, ", at most ", max_reflections, ")");
   p.lines.assign(count, Reflection{});
   for (int i = 0; i < count; ++i) {
     TextScanner line(data->ReadLine());
@@ -36,7 +35,7 @@ bool ReadReflections(SectionReader& file, int max_reflections, DiffractionPatter
     bool ok = true;
     for (int k = 0; k < p.dimension && ok; ++k) ok = line.ReadReal(r.h[k]);
     if (!ok || !line.ReadReal(r.f))
-      return file.Fail("reflection in line " + std::to_string(data_line + 1 + i) + " unreadable");
+      return file.Fail("reflection in line ", data_line + 1 + i, " unreadable");
     for (int k = 0; k < p.dimension; ++k) p.hmax = std::max(p.hmax, r.h[k]);
     p.fmin = std::min(p.fmin, r.f);
     p.fmax = std::max(p.fmax, r.f);
@@ -46,21 +45,21 @@ bool ReadReflections(SectionReader& file, int max_reflections, DiffractionPatter
 
 }  // namespace
 
-std::string ReadDiffractionPattern(std::string_view text, const std::string& name, DiffractionPattern& p,
-                                   int max_reflections) {
+Refusal ReadDiffractionPattern(std::string_view text, const std::string& name, DiffractionPattern& p,
+                               int max_reflections) {
   SectionReader file(text, name);
   p = DiffractionPattern{};
   if (!file.Int(kDimension, p.dimension)) return file.error;
   // Reflection lines have room for six indices; the viewer projects 3, 5 and 6.
   if (p.dimension != 3 && p.dimension != 5 && p.dimension != 6)
-    return name + ": dimension " + std::to_string(p.dimension) + ", not 3, 5 or 6 !";
+    return Refuse(name, ": dimension ", p.dimension, ", not 3, 5 or 6 !");
   if (p.dimension > 3) {
     if (!file.Reals(kLatticeParameters, {&p.a, &p.c}) || !file.Int(kMatrixNumber, p.lattice_matrix))
       return file.error;
   } else if (!file.Reals(kLatticeParameters, {&p.a, &p.b, &p.c, &p.alpha, &p.beta, &p.gamma})) {
     return file.error;
   }
-  ReadReflections(file, max_reflections, p);
+  ReadReflections(file, max_reflections, p);  // a failure is in file.error
   return file.error;
 }
 
@@ -82,8 +81,8 @@ int ReflectionRadiusOf(Real f, Real fmax) {
   return IntensityClass(Nearest(static_cast<Real>(percent)));
 }
 
-std::string ShowDiffractionPattern(Workspace& ws, const DiffractionPattern& p, const std::string& name, Real hmax,
-                                   Real fmin, bool pixels) {
+Refusal ShowDiffractionPattern(Workspace& ws, const DiffractionPattern& p, const std::string& name, Real hmax,
+                               Real fmin, bool pixels) {
   Settings s = ResetSettings(ws.settings, ws.remembered_paper_colour);
   s.dimension = p.dimension;
   s.higher_dimensional = p.dimension > 3;
@@ -101,10 +100,10 @@ std::string ShowDiffractionPattern(Workspace& ws, const DiffractionPattern& p, c
     s.gamma = p.gamma;
   }
   LatticeSetUp set_up = SetUpLattice(s, ws.lattice, ws.matrix_table);
-  if (!set_up.refusal.empty()) return set_up.refusal;
+  if (set_up.refusal) return set_up.refusal;
   if (set_up.dimension != p.dimension)
-    return name + ": dimension " + std::to_string(p.dimension) + ", lattice matrix #" +
-           std::to_string(p.lattice_matrix) + " has " + std::to_string(set_up.dimension) + " !";
+    return Refuse(name, ": dimension ", p.dimension, ", lattice matrix #", p.lattice_matrix, " has ",
+                  set_up.dimension, " !");
   s.dimension = set_up.dimension;
 
   std::vector<int> radii(p.lines.size() + 1, 0);
@@ -142,7 +141,7 @@ std::string ShowDiffractionPattern(Workspace& ws, const DiffractionPattern& p, c
   ws.files.diffraction_file_name = name;
   ws.files.current_data_name = name;
   ws.view.picture_up_to_date = false;
-  return "";
+  return {};
 }
 
 }  // namespace orv

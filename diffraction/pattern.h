@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/refusal.h"
 #include "model/workspace.h"
 
 namespace orv {
@@ -27,10 +28,10 @@ struct DiffractionPattern {
   Real fmax = 0;                  // max(0, the largest F)
 };
 
-// Reads a whole pattern file. "" or the message naming the file (and the line
-// of a reflection that cannot be read); `out` is then incomplete.
-std::string ReadDiffractionPattern(std::string_view text, const std::string& name, DiffractionPattern& out,
-                                   int max_reflections = kMaxVectorNumber);
+// Reads a whole pattern file. A refusal names the file (and the line of a
+// reflection that cannot be read); `out` is then incomplete.
+Refusal ReadDiffractionPattern(std::string_view text, const std::string& name, DiffractionPattern& out,
+                               int max_reflections = kMaxVectorNumber);
 
 // The circle radius (0 to 6 pixels) of an intensity percentage.
 int IntensityClass(int percent);
@@ -43,8 +44,8 @@ int ReflectionRadiusOf(Real f, Real fmax);
 // Replaces the picture by the reflections that pass the filters (no index
 // above hmax, F ≥ fmin), numbered by their line, the last one at the head;
 // sets up the lattice, projects, fills the radius table and the view
-// settings. "" or the message; the Workspace is then unchanged.
-std::string ShowDiffractionPattern(Workspace& ws, const DiffractionPattern& p, const std::string& name, Real hmax,
-                                   Real fmin, bool pixels);
+// settings. On a refusal the Workspace is unchanged.
+Refusal ShowDiffractionPattern(Workspace& ws, const DiffractionPattern& p, const std::string& name, Real hmax,
+                               Real fmin, bool pixels);
 
 }  // namespace orv

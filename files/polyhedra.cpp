@@ -22,10 +22,9 @@ struct Polyhedron {
   std::vector<Edge> edges;  // merged
 };
 
-// The whole file, or the message naming what is wrong with it.
-std::string ParsePolyhedron(std::string_view text, const std::string& name, int max_vertices,
-                            Polyhedron& p) {
-  auto fail = [&name](const std::string& what) { return name + ": " + what + " !"; };
+// The whole file, or the refusal naming what is wrong with it.
+Refusal ParsePolyhedron(std::string_view text, const std::string& name, int max_vertices, Polyhedron& p) {
+  auto fail = [&name](const auto&... what) { return Refuse(name, ": ", what..., " !"); };
   TextScanner in(text);
   p.title = std::string(in.ReadLine().substr(0, kTitleLength));
   int vertices = 0, faces = 0;
@@ -33,49 +32,45 @@ std::string ParsePolyhedron(std::string_view text, const std::string& name, int 
   in.SkipLine();
   if (vertices < 0 || faces < 0) return fail("negative number of vertices or faces");
   if (vertices > max_vertices)
-    return fail("too many vertices (" + std::to_string(vertices) + ", at most " + std::to_string(max_vertices) + ")");
+    return fail("too many vertices (", vertices, ", at most ", max_vertices, ")");
 
   p.vertices.reserve(vertices);
   for (int k = 1; k <= vertices; ++k) {
     VectorEntry& e = p.vertices.emplace_back();
     if (!in.ReadReal(e.c[0]) || !in.ReadReal(e.c[1]) || !in.ReadReal(e.c[2]))
-      return fail("vertex " + std::to_string(k) + " unreadable");
+      return fail("vertex ", k, " unreadable");
     in.SkipLine();
   }
 
   std::vector<int> corners;
   for (int f = 1; f <= faces; ++f) {
-    const std::string face = "face " + std::to_string(f);
     int n = 0;
-    if (!in.ReadInt(n)) return fail(face + " unreadable");
-    if (n < 1 || n > kMaxFaceCorners)
-      return fail(face + " has " + std::to_string(n) + " corners, not 1 to " + std::to_string(kMaxFaceCorners));
+    if (!in.ReadInt(n)) return fail("face ", f, " unreadable");
+    if (n < 1 || n > kMaxFaceCorners) return fail("face ", f, " has ", n, " corners, not 1 to ", kMaxFaceCorners);
     corners.assign(n, 0);
     for (int& corner : corners) {
-      if (!in.ReadInt(corner)) return fail(face + " unreadable");
-      if (corner < 1 || corner > vertices)
-        return fail(face + " names vertex " + std::to_string(corner) + ", not 1 to " + std::to_string(vertices));
+      if (!in.ReadInt(corner)) return fail("face ", f, " unreadable");
+      if (corner < 1 || corner > vertices) return fail("face ", f, " names vertex ", corner, ", not 1 to ", vertices);
     }
     in.SkipLine();
     FaceEdges(corners, p.edges);
   }
   MergeEdges(p.edges);
-  return "";
+  return {};
 }
 
 }  // namespace
 
-std::string ReadPolyhedron(Workspace& ws, const std::string& name, std::string* title, int max_vectors) {
+Refusal ReadPolyhedron(Workspace& ws, const std::string& name, std::string* title, int max_vectors) {
   std::optional<std::string> text = ReadWholeFile(HostPath("POLY\\" + name));
-  if (!text) return name + ": cannot open !";
+  if (!text) return Refuse(name, ": cannot open !");
   return ReadPolyhedronText(ws, *text, name, title, max_vectors);
 }
 
-std::string ReadPolyhedronText(Workspace& ws, std::string_view text, const std::string& name, std::string* title,
-                               int max_vectors) {
+Refusal ReadPolyhedronText(Workspace& ws, std::string_view text, const std::string& name, std::string* title,
+                           int max_vectors) {
   Polyhedron p;
-  std::string error = ParsePolyhedron(text, name, max_vectors, p);
-  if (!error.empty()) return error;
+  if (Refusal refusal = ParsePolyhedron(text, name, max_vectors, p)) return refusal;
 
   // A plain Cartesian crystal view: unit lengths, right angles, no numbers, no lines from the origin.
   Settings s = ws.settings;
@@ -95,8 +90,7 @@ std::string ReadPolyhedronText(Workspace& ws, std::string_view text, const std::
   s.transformation_matrix = 0;
   s.space_group = 0;
   Lattice lattice = ws.lattice;
-  error = BuildCrystalBases(s, lattice);
-  if (!error.empty()) return error;
+  if (Refusal refusal = BuildCrystalBases(s, lattice)) return refusal;
 
   const int colour = ContrastColour(s.paper_colour);
   for (VectorEntry& e : p.vertices) e.colour = colour;
@@ -115,7 +109,7 @@ std::string ReadPolyhedronText(Workspace& ws, std::string_view text, const std::
   ws.view.single_colour_connections = true;
   ws.view.single_colour = colour;
   if (title) *title = p.title;
-  return "";
+  return {};
 }
 
 }  // namespace orv

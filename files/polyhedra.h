@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/refusal.h"
 #include "model/workspace.h"
 
 namespace orv {
@@ -13,12 +14,12 @@ namespace orv {
 constexpr int kMaxFaceCorners = 100;
 
 // Replaces the picture by the polyhedron of POLY\name and projects it; *title
-// gets the title line for the top bar. Returns "" or the message naming the
-// problem and the file; the Workspace is then unchanged.
-std::string ReadPolyhedron(Workspace& ws, const std::string& name, std::string* title,
-                           int max_vectors = kMaxVectorNumber);
+// gets the title line for the top bar. A refusal names the problem and the
+// file; the Workspace is then unchanged.
+Refusal ReadPolyhedron(Workspace& ws, const std::string& name, std::string* title,
+                       int max_vectors = kMaxVectorNumber);
 // The same on the file's text.
-std::string ReadPolyhedronText(Workspace& ws, std::string_view text, const std::string& name, std::string* title,
-                               int max_vectors = kMaxVectorNumber);
+Refusal ReadPolyhedronText(Workspace& ws, std::string_view text, const std::string& name, std::string* title,
+                           int max_vectors = kMaxVectorNumber);
 
 }  // namespace orv

@@ -53,7 +53,7 @@ constexpr int kReserveLimit = 1 << 20;
 bool ReadDimension(SectionReader& file, int& dimension) {
   if (!file.Int(kDimension, dimension)) return false;
   if (dimension != 3 && dimension != 5 && dimension != 6)  // the viewer projects 3, 5 and 6 only
-    return file.Fail("dimension " + std::to_string(dimension) + ", not 3, 5 or 6");
+    return file.Fail("dimension ", dimension, ", not 3, 5 or 6");
   return true;
 }
 
@@ -67,9 +67,9 @@ bool ReadVectors(SectionReader& file, int n, int dimension, bool with_colour, st
   for (int i = 0; i < n; ++i) {
     VectorEntry& e = out.emplace_back();
     for (int k = 0; k < dimension; ++k)
-      if (!in->ReadReal(e.c[k])) return file.Fail("vector " + std::to_string(i + 1) + " unreadable");
+      if (!in->ReadReal(e.c[k])) return file.Fail("vector ", i + 1, " unreadable");
     if (with_colour) {
-      if (!in->ReadInt(e.colour)) return file.Fail("vector " + std::to_string(i + 1) + " has no colour");
+      if (!in->ReadInt(e.colour)) return file.Fail("vector ", i + 1, " has no colour");
       e.colour &= 0xFF;
     }
     in->SkipLine();
@@ -85,7 +85,7 @@ bool ReadConnections(SectionReader& file, int n, std::vector<ConnectionNode>& ou
   for (int i = 0; i < n; ++i) {
     ConnectionNode& c = out.emplace_back();
     if (!in->ReadInt(c.v1) || !in->ReadInt(c.v2) || !in->ReadInt(c.colour))
-      return file.Fail("connection " + std::to_string(i + 1) + " unreadable");
+      return file.Fail("connection ", i + 1, " unreadable");
     c.colour &= 0xFF;
     in->SkipLine();
   }
@@ -119,7 +119,7 @@ bool ReadDescription(SectionReader& file, int dimension, Settings& s) {
   return true;
 }
 
-std::string CannotOpen(const std::string& name) { return name + ": cannot open !"; }
+Refusal CannotOpen(const std::string& name) { return Refuse(name, ": cannot open !"); }
 
 // The present vectors in ascending number.
 std::vector<const VectorNode*> ByNumber(const VectorStore& store) {
@@ -140,30 +140,30 @@ VectorEntry EntryOf(const VectorNode& v) {
 
 }  // namespace
 
-std::string ReadVectorFile(Workspace& ws, const std::string& name, int max_vectors) {
+Refusal ReadVectorFile(Workspace& ws, const std::string& name, int max_vectors) {
   VectorPicture picture;
-  std::string error = ReadVectorPicture(ws.settings, ws.lattice, ws.matrix_table, name, max_vectors, picture);
-  if (error.empty()) CommitVectorPicture(ws, std::move(picture), name);
-  return error;
+  Refusal refusal = ReadVectorPicture(ws.settings, ws.lattice, ws.matrix_table, name, max_vectors, picture);
+  if (refusal.ok()) CommitVectorPicture(ws, std::move(picture), name);
+  return refusal;
 }
 
-std::string ReadVectorText(Workspace& ws, std::string_view text, const std::string& name, int max_vectors) {
+Refusal ReadVectorText(Workspace& ws, std::string_view text, const std::string& name, int max_vectors) {
   VectorPicture picture;
-  std::string error = ReadVectorPictureText(ws.settings, ws.lattice, ws.matrix_table, text, name, max_vectors, picture);
-  if (error.empty()) CommitVectorPicture(ws, std::move(picture), name);
-  return error;
+  Refusal refusal = ReadVectorPictureText(ws.settings, ws.lattice, ws.matrix_table, text, name, max_vectors, picture);
+  if (refusal.ok()) CommitVectorPicture(ws, std::move(picture), name);
+  return refusal;
 }
 
-std::string ReadVectorPicture(const Settings& start, const Lattice& lattice, const MatrixTable& table,
-                              const std::string& name, int max_vectors, VectorPicture& out) {
+Refusal ReadVectorPicture(const Settings& start, const Lattice& lattice, const MatrixTable& table,
+                          const std::string& name, int max_vectors, VectorPicture& out) {
   std::optional<std::string> text = ReadWholeFile(HostPath("VECTOR\\" + name));
   if (!text) return CannotOpen(name);
   return ReadVectorPictureText(start, lattice, table, *text, name, max_vectors, out);
 }
 
-std::string ReadVectorPictureText(const Settings& start, const Lattice& lattice, const MatrixTable& table,
-                                  std::string_view text, const std::string& name, int max_vectors,
-                                  VectorPicture& out) {
+Refusal ReadVectorPictureText(const Settings& start, const Lattice& lattice, const MatrixTable& table,
+                              std::string_view text, const std::string& name, int max_vectors,
+                              VectorPicture& out) {
   SectionReader file(text, name);
   Settings s = start;
   int dimension = 0, vector_count = 0, connection_count = 0;
@@ -177,10 +177,10 @@ std::string ReadVectorPictureText(const Settings& start, const Lattice& lattice,
     return file.error;
 
   LatticeSetUp set_up = SetUpLattice(s, lattice, table);
-  if (!set_up.refusal.empty()) return set_up.refusal;
+  if (set_up.refusal) return set_up.refusal;
   if (set_up.dimension != dimension)
-    return name + ": dimension " + std::to_string(dimension) + ", lattice matrix #" +
-           std::to_string(s.lattice_matrix) + " has " + std::to_string(set_up.dimension) + " !";
+    return Refuse(name, ": dimension ", dimension, ", lattice matrix #", s.lattice_matrix, " has ",
+                  set_up.dimension, " !");
   s.dimension = set_up.dimension;
 
   VectorStore store;
@@ -188,7 +188,7 @@ std::string ReadVectorPictureText(const Settings& start, const Lattice& lattice,
   store.BuildConnectionList(connections);
   ProjectVectors(set_up.lattice, s, store);
   out = {s, std::move(set_up), std::move(store)};
-  return "";
+  return {};
 }
 
 void CommitVectorPicture(Workspace& ws, VectorPicture&& picture, const std::string& name) {
@@ -273,13 +273,13 @@ std::string CompleteSaveAsName(std::string name) {
   return name + ".VEC";
 }
 
-std::string WriteVectorFile(Workspace& ws) {
+Refusal WriteVectorFile(Workspace& ws) {
   namespace fs = std::filesystem;
   ws.files.save_as_name = CompleteSaveAsName(ws.files.save_as_name);
   const std::string dos_name = "VECTOR\\" + ws.files.save_as_name;
-  const std::string failed = "Cannot write " + dos_name + " !";
+  const Refusal failed = Refuse("Cannot write ", dos_name, " !");
   if (ws.settings.dimension > 3 && HoldsHeader(ws.settings.operator_file))
-    return "Operator file name " + ws.settings.operator_file.substr(0, 40) + " holds a section header: not saved !";
+    return Refuse("Operator file name ", ws.settings.operator_file.substr(0, 40), " holds a section header: not saved !");
   if (!MakeFolder("VECTOR")) return failed;
 
   // Written aside and renamed over the old file, so a failed save keeps it.
@@ -302,10 +302,10 @@ std::string WriteVectorFile(Workspace& ws) {
     fs::remove(temporary, ec);
     return failed;
   }
-  return "";
+  return {};
 }
 
-std::string ImportVectorFile(Workspace& ws, const std::string& name, int max_vectors) {
+Refusal ImportVectorFile(Workspace& ws, const std::string& name, int max_vectors) {
   std::optional<std::string> text = ReadWholeFile(HostPath("VECTOR\\" + name));
   if (!text) return CannotOpen(name);
 
@@ -313,7 +313,7 @@ std::string ImportVectorFile(Workspace& ws, const std::string& name, int max_vec
   const int dimension = ws.settings.dimension;
   int file_dimension = 0, n = 0;
   if (!file.Int(kDimension, file_dimension)) return file.error;
-  if (file_dimension != dimension) return "Dimension Mismatch !!!";
+  if (file_dimension != dimension) return Refuse("Dimension Mismatch !!!");
   std::vector<VectorEntry> imported;
   if (!file.Count(kVectorCount, n, static_cast<int>(text->size()), "vectors") ||
       !ReadVectors(file, n, dimension, false, imported))
@@ -331,15 +331,14 @@ std::string ImportVectorFile(Workspace& ws, const std::string& name, int max_vec
   }
   MergeDuplicates(entries, dimension);
   if (static_cast<int>(entries.size()) > max_vectors) {
-    file.Fail("too many vectors (" + std::to_string(entries.size()) + ", at most " +
-              std::to_string(max_vectors) + ")");
+    file.Fail("too many vectors (", entries.size(), ", at most ", max_vectors, ")");
     return file.error;
   }
 
   ws.store.BuildVectorList(entries, dimension);
   ws.view.picture_up_to_date = false;
   ProjectVectors(ws.lattice, ws.settings, ws.store);
-  return "";
+  return {};
 }
 
 }  // namespace orv

@@ -6,18 +6,19 @@
 #include <string_view>
 
 #include "lattice/bases.h"
+#include "model/refusal.h"
 #include "model/workspace.h"
 
 namespace orv {
 
 // Replaces the lattice description, vectors and connections by those of
-// VECTOR\name, then sets up the lattice and projects. Returns "" or the
-// message naming the problem and the file; the Workspace is then unchanged.
+// VECTOR\name, then sets up the lattice and projects. A refusal names
+// the problem and the file; the Workspace is then unchanged.
 // max_vectors is the one cap on the vector count.
-std::string ReadVectorFile(Workspace& ws, const std::string& name, int max_vectors = kMaxVectorNumber);
+Refusal ReadVectorFile(Workspace& ws, const std::string& name, int max_vectors = kMaxVectorNumber);
 // The same on the file's text (name only for the messages).
-std::string ReadVectorText(Workspace& ws, std::string_view text, const std::string& name,
-                           int max_vectors = kMaxVectorNumber);
+Refusal ReadVectorText(Workspace& ws, std::string_view text, const std::string& name,
+                       int max_vectors = kMaxVectorNumber);
 
 // A vector file read aside, in no Workspace yet: the settings with its
 // description, the lattice set up from them, and its picture projected.
@@ -27,13 +28,13 @@ struct VectorPicture {
   VectorStore store;
 };
 // The reading of ReadVectorFile on top of the settings `start` and the
-// lattice and table reader given, into out. "" or the message; out is then
-// not to be used.
-std::string ReadVectorPicture(const Settings& start, const Lattice& lattice, const MatrixTable& table,
-                              const std::string& name, int max_vectors, VectorPicture& out);
-std::string ReadVectorPictureText(const Settings& start, const Lattice& lattice, const MatrixTable& table,
-                                  std::string_view text, const std::string& name, int max_vectors,
-                                  VectorPicture& out);
+// lattice and table reader given, into out; on a refusal out is not to be
+// used.
+Refusal ReadVectorPicture(const Settings& start, const Lattice& lattice, const MatrixTable& table,
+                          const std::string& name, int max_vectors, VectorPicture& out);
+Refusal ReadVectorPictureText(const Settings& start, const Lattice& lattice, const MatrixTable& table,
+                              std::string_view text, const std::string& name, int max_vectors,
+                              VectorPicture& out);
 // A picture read aside into ws: settings, lattice, vectors and connections,
 // the current and vector file names; the picture is then out of date.
 void CommitVectorPicture(Workspace& ws, VectorPicture&& picture, const std::string& name);
@@ -47,12 +48,12 @@ std::string VectorFileText(const Workspace& ws, int* dropped = nullptr);
 std::string CompleteSaveAsName(std::string name);
 
 // Completes ws.files.save_as_name (stored back) and saves to VECTOR\ + it, creating
-// the folder when missing. The old file survives a failed save. "" or the message.
-std::string WriteVectorFile(Workspace& ws);
+// the folder when missing. The old file survives a failed save.
+Refusal WriteVectorFile(Workspace& ws);
 
 // Adds the vectors of VECTOR\name (same dimension only) after the present ones
 // in the paper's contrast colour, dropping duplicates within 0.01; the
-// connections stay. "" or the message; the Workspace is then unchanged.
-std::string ImportVectorFile(Workspace& ws, const std::string& name, int max_vectors = kMaxVectorNumber);
+// connections stay. On a refusal the Workspace is unchanged.
+Refusal ImportVectorFile(Workspace& ws, const std::string& name, int max_vectors = kMaxVectorNumber);
 
 }  // namespace orv

@@ -12,10 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   orv::DiffractionPattern pattern;
-  if (!orv::ReadDiffractionPattern(text, "fuzz.hkl", pattern, 2000).empty()) return 0;
+  if (orv::ReadDiffractionPattern(text, "fuzz.hkl", pattern, 2000)) return 0;
   orv::Workspace ws = fuzz::StartingWorkspace();
   const std::string before = fuzz::StateOf(ws);
-  if (!orv::ShowDiffractionPattern(ws, pattern, "fuzz.hkl", pattern.hmax, pattern.fmin, false).empty() &&
+  if (orv::ShowDiffractionPattern(ws, pattern, "fuzz.hkl", pattern.hmax, pattern.fmin, false) &&
       fuzz::StateOf(ws) != before)
     __builtin_trap();
   return 0;

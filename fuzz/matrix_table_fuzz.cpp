@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const orv::Real a = RatioOf(data[2]), c = RatioOf(data[3]);
   const std::string text(reinterpret_cast<const char*>(data) + 4, size - 4);
   orv::MatrixTable table;
-  for (int record : {number, 13}) orv::ReadMatrixRecord(text, record, a, c, table);
+  for (int record : {number, 13}) (void)orv::ReadMatrixRecord(text, record, a, c, table);
   return 0;
 }

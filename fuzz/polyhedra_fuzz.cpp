@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string before = fuzz::StateOf(ws);
   std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string title;
-  if (!orv::ReadPolyhedronText(ws, text, "fuzz.phd", &title, 2000).empty() && fuzz::StateOf(ws) != before)
+  if (orv::ReadPolyhedronText(ws, text, "fuzz.phd", &title, 2000) && fuzz::StateOf(ws) != before)
     __builtin_trap();
   return 0;
 }

@@ -33,14 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orv::Workspace ws = fuzz::StartingWorkspace();
   const std::string before = fuzz::StateOf(ws);
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (!orv::ReadVectorText(ws, text, "fuzz.vec", 2000).empty()) {
+  if (orv::ReadVectorText(ws, text, "fuzz.vec", 2000)) {
     if (fuzz::StateOf(ws) != before) __builtin_trap();
     return 0;
   }
   // The saved text rounds the numbers; from then on nothing may change.
   const std::string saved = orv::VectorFileText(ws);
   orv::Workspace again = fuzz::StartingWorkspace();
-  if (!orv::ReadVectorText(again, saved, "fuzz.vec", 2000).empty()) __builtin_trap();
+  if (orv::ReadVectorText(again, saved, "fuzz.vec", 2000)) __builtin_trap();
   auto [head, connections] = Split(saved);
   const std::string saved_again = orv::VectorFileText(again);
   auto [head_again, connections_again] = Split(saved_again);

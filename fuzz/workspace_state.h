@@ -22,7 +22,7 @@ inline const orv::Workspace& StartingWorkspace() {
         "[vectors]\n1 0 0 0 0 14\n0 1 0 0 1 12\n0.5 0 0.25 0 0 3\n[connections]\n1 2 11\n";
     orv::Workspace w;
     orv::ResetWorkspace(w);
-    if (!orv::ReadVectorText(w, kPicture, "start.vec", 100).empty()) __builtin_trap();
+    if (orv::ReadVectorText(w, kPicture, "start.vec", 100)) __builtin_trap();
     return w;
   }();
   return ws;

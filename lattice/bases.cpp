@@ -18,14 +18,14 @@ const char* const kImpossibleAngles = "Impossible lattice angles !";
 
 }  // namespace
 
-std::string BuildCrystalBases(const Settings& s, Lattice& lattice) {
+Refusal BuildCrystalBases(const Settings& s, Lattice& lattice) {
   const Extended alpha = s.alpha * kDegree, beta = s.beta * kDegree, gamma = s.gamma * kDegree;
   const Extended sin_alpha = std::sin(alpha), cos_alpha = std::cos(alpha);
   const Extended sin_beta = std::sin(beta), cos_beta = std::cos(beta);
-  if (sin_alpha == 0) return kImpossibleAngles;
+  if (sin_alpha == 0) return Refuse(kImpossibleAngles);
   const Extended q = (std::cos(gamma) - cos_alpha * cos_beta) / sin_alpha;
   const Extended square = sin_beta * sin_beta - q * q;
-  if (!(square >= 0)) return kImpossibleAngles;  // also NaN: no such parallelepiped
+  if (!(square >= 0)) return Refuse(kImpossibleAngles);  // also NaN: no such parallelepiped
 
   // c along z, b in the y-z plane.
   Matrix3 direct{};
@@ -34,17 +34,16 @@ std::string BuildCrystalBases(const Settings& s, Lattice& lattice) {
   direct[1] = {0, static_cast<Real>(s.b * sin_alpha), static_cast<Real>(s.b * cos_alpha)};
   direct[2] = {0, 0, s.c};
   Matrix3 inverse;
-  if (!Invert3(direct, inverse)) return kSingular;
+  if (!Invert3(direct, inverse)) return Refuse(kSingular);
   lattice.direct_basis = direct;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) lattice.reciprocal_basis[i][j] = inverse[j][i];
-  return "";
+  return {};
 }
 
-std::string BuildLatticeMatrix(MatrixTable& table, int number, Real a, Real c, Matrix6& d, int& n) {
+Refusal BuildLatticeMatrix(MatrixTable& table, int number, Real a, Real c, Matrix6& d, int& n) {
   MatrixTable next = table;
-  std::string error = ReadMatrixRecordFile(number, a, c, next);
-  if (!error.empty()) return error;
+  if (Refusal refusal = ReadMatrixRecordFile(number, a, c, next)) return refusal;
   // A symbolic record comes with the scale factor already applied.
   const Real factor = next.symbolic ? a : a * next.scale;
   Matrix6 built{};
@@ -53,49 +52,48 @@ std::string BuildLatticeMatrix(MatrixTable& table, int number, Real a, Real c, M
   table = next;
   d = built;
   n = next.dimension;
-  return "";
+  return {};
 }
 
-std::string MatrixInversion(MatrixTable& table, int number, int n, Real a, Real c, Matrix6& r) {
+Refusal MatrixInversion(MatrixTable& table, int number, int n, Real a, Real c, Matrix6& r) {
   MatrixTable next = table;
   Matrix6 direct;
   int m = 0;
-  std::string error = BuildLatticeMatrix(next, number, a, c, direct, m);
-  if (!error.empty()) return error;
+  if (Refusal refusal = BuildLatticeMatrix(next, number, a, c, direct, m)) return refusal;
   if (m != n) {
     const char* line = "Error in MATRIXINVERSION: dimension incorrect !!";
     std::cout << line << std::endl;
     std::cerr << line << std::endl;
   }
-  if (n < 1 || n > 6) return kSingular;  // nothing of that size to invert
+  if (n < 1 || n > 6) return Refuse(kSingular);  // nothing of that size to invert
 
   WorkMatrix work{};
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) work[i][j] = direct[i][j];
-  if (!GaussJordan(work, n)) return kSingular;
+  if (!GaussJordan(work, n)) return Refuse(kSingular);
   table = next;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) r[i][j] = work[j][i];
-  return "";
+  return {};
 }
 
 LatticeSetUp SetUpLattice(const Settings& s, const Lattice& before, const MatrixTable& table) {
-  LatticeSetUp out{"", before, s.dimension, table};
+  LatticeSetUp out{{}, before, s.dimension, table};
   if (!s.higher_dimensional) {
     out.refusal = BuildCrystalBases(s, out.lattice);
-    if (!out.refusal.empty()) return out;
+    if (out.refusal) return out;
   } else {
     int n = 0;
     out.refusal = BuildLatticeMatrix(out.table, s.lattice_matrix, s.a, s.c, out.lattice.direct_lattice, n);
-    if (!out.refusal.empty()) return out;
+    if (out.refusal) return out;
     // Only five and six dimensions have a projection into external and internal space.
     if (n != 5 && n != 6) {
-      out.refusal = "Lattice matrix #" + std::to_string(s.lattice_matrix) + " must have dimension 5 or 6 !";
+      out.refusal = Refuse("Lattice matrix #", s.lattice_matrix, " must have dimension 5 or 6 !");
       return out;
     }
     out.dimension = n;
     out.refusal = MatrixInversion(out.table, s.lattice_matrix, n, s.a, s.c, out.lattice.reciprocal_lattice);
-    if (!out.refusal.empty()) return out;
+    if (out.refusal) return out;
   }
 
   if (out.dimension == 5) {
@@ -114,11 +112,11 @@ void CommitLattice(Workspace& ws, LatticeSetUp&& set_up) {
   ws.matrix_table = std::move(set_up.table);
 }
 
-std::string SetUpLattice(Workspace& ws) {
+Refusal SetUpLattice(Workspace& ws) {
   LatticeSetUp set_up = SetUpLattice(ws.settings, ws.lattice, ws.matrix_table);
-  if (!set_up.refusal.empty()) return set_up.refusal;
+  if (set_up.refusal) return set_up.refusal;
   CommitLattice(ws, std::move(set_up));
-  return "";
+  return {};
 }
 
 }  // namespace orv

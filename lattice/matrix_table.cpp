@@ -39,8 +39,9 @@ bool NextLine(TextScanner& in, std::string_view& line) {
   return true;
 }
 
-std::string RecordMessage(int number, const std::string& what) {
-  return "Matrix #" + std::to_string(number) + " " + what;
+template <typename... Parts>
+Refusal RecordRefusal(int number, const Parts&... what) {
+  return Refuse("Matrix #", number, " ", what...);
 }
 
 // Splits a symbolic row line into n entries; missing entries are empty.
@@ -153,17 +154,17 @@ static std::string Shown(std::string_view word) {
   return word.size() > 20 ? std::string(word.substr(0, 20)) + "..." : std::string(word);
 }
 
-std::string ReadMatrixRecord(std::string_view table_text, int number, Real a, Real c, MatrixTable& table) {
+Refusal ReadMatrixRecord(std::string_view table_text, int number, Real a, Real c, MatrixTable& table) {
   // Words are parted by blanks, tabs and line ends only: another control byte
   // belongs to its word, as it always has.
   TextScanner text(table_text, 0, TextScanner::Separators::kBlankTab);
   const std::string key = "#" + std::to_string(number) + " ";
   std::string_view line;
   do {
-    if (!NextLine(text, line)) return RecordMessage(number, "not found in qmatrix.dat !");
+    if (!NextLine(text, line)) return RecordRefusal(number, "not found in qmatrix.dat !");
   } while (!line.starts_with(key));
 
-  const std::string incomplete = RecordMessage(number, "in qmatrix.dat is incomplete !");
+  const Refusal incomplete = RecordRefusal(number, "in qmatrix.dat is incomplete !");
   MatrixTable next = table;
   std::string_view description, dimension_word, code_word;
   if (!NextLine(text, description) || !text.ReadWord(dimension_word) || !text.ReadWord(code_word)) return incomplete;
@@ -172,7 +173,7 @@ std::string ReadMatrixRecord(std::string_view table_text, int number, Real a, Re
   next.angle_code = IntOfText(code_word);
   next.scale = ScaleFactorOf(text.ReadLine());
   const int n = next.dimension;
-  if (n < 3 || n > 6) return RecordMessage(number, "has dimension " + Shown(dimension_word) + ", not 3 to 6 !");
+  if (n < 3 || n > 6) return RecordRefusal(number, "has dimension ", Shown(dimension_word), ", not 3 to 6 !");
 
   if (!next.symbolic) {
     // Free format: line ends separate numbers, the rest of a row line is ignored.
@@ -185,11 +186,11 @@ std::string ReadMatrixRecord(std::string_view table_text, int number, Real a, Re
       text.SkipLine();
     }
     table = next;
-    return "";
+    return {};
   }
 
   if (!IsAngleCode(next.angle_code))
-    return RecordMessage(number, "has the unknown angle code " + Shown(code_word) + " !");
+    return RecordRefusal(number, "has the unknown angle code ", Shown(code_word), " !");
   if (n == 5) {
     next.ratio_a = a;
     next.ratio_c = c;
@@ -205,14 +206,14 @@ std::string ReadMatrixRecord(std::string_view table_text, int number, Real a, Re
       next.values[i][j] =
           EvaluateSymbolicEntry(next.entries[i][j], next.angle_code, next.ratio_a, next.ratio_c) * next.scale;
   table = next;
-  return "";
+  return {};
 }
 
-std::string ReadMatrixRecordFile(int number, Real a, Real c, MatrixTable& table) {
+Refusal ReadMatrixRecordFile(int number, Real a, Real c, MatrixTable& table) {
   std::string path = FindDataFile("qmatrix.dat");
-  if (path.empty()) return "qmatrix.dat not found !";
+  if (path.empty()) return Refuse("qmatrix.dat not found !");
   std::optional<std::string> text = ReadWholeFile(path);
-  if (!text) return "qmatrix.dat not found !";
+  if (!text) return Refuse("qmatrix.dat not found !");
   return ReadMatrixRecord(*text, number, a, c, table);
 }
 

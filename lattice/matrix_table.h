@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/matrix.h"
+#include "model/refusal.h"
 
 namespace orv {
 
@@ -18,15 +19,15 @@ constexpr Real kCosArctan2 = 0.4472135955;  // "ct": 1/√5
 // "SYMBOLIC"), parameter line (dimension, angle code, scale factor text), then
 // the rows. Numeric values are stored as read; symbolic entries are evaluated
 // and every value multiplied by the scale factor. For a five-dimensional
-// symbolic record ratio_a/ratio_c are first set from a and c. Returns "" on
-// success, else the message to show (missing record, bad dimension or angle
-// code, the file ending early); the table is then unchanged. The angle code
+// symbolic record ratio_a/ratio_c are first set from a and c. Refused (the
+// table then unchanged) for a missing record, a bad dimension or angle code,
+// or the file ending early. The angle code
 // is checked for symbolic records only (numeric ones never use θ); a word of
 // a numeric row that is not a number counts as 0.
-std::string ReadMatrixRecord(std::string_view table_text, int number, Real a, Real c, MatrixTable& table);
+Refusal ReadMatrixRecord(std::string_view table_text, int number, Real a, Real c, MatrixTable& table);
 
 // The same on the file "qmatrix.dat" (working folder first, then the shipped data).
-std::string ReadMatrixRecordFile(int number, Real a, Real c, MatrixTable& table);
+Refusal ReadMatrixRecordFile(int number, Real a, Real c, MatrixTable& table);
 
 // The value of one symbolic entry for an angle code (before the scale factor).
 Real EvaluateSymbolicEntry(std::string entry, int angle_code, Real ratio_a, Real ratio_c);

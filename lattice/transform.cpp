@@ -5,13 +5,13 @@
 
 namespace orv {
 
-std::string TransformVectors(Workspace& ws) {
+Refusal TransformVectors(Workspace& ws) {
   Matrix6 t{};
   int m = 0;
   // Lengths 1: "/a" and "c" of a five-dimensional record both stand for 1.
-  std::string error = BuildLatticeMatrix(ws.matrix_table, ws.settings.transformation_matrix, 1.0, 1.0, t, m);
-  if (!error.empty()) return error;
-  if (m < 1 || m > 6) return "Transformation matrix has no usable dimension !";
+  if (Refusal refusal = BuildLatticeMatrix(ws.matrix_table, ws.settings.transformation_matrix, 1.0, 1.0, t, m))
+    return refusal;
+  if (m < 1 || m > 6) return Refuse("Transformation matrix has no usable dimension !");
   auto product = [&](const VectorNode& v, Real (&y)[6]) {
     for (int i = 0; i < m; ++i)
       for (int j = 0; j < m; ++j) y[i] = y[i] + t[i][j] * v.c[j];
@@ -21,7 +21,7 @@ std::string TransformVectors(Workspace& ws) {
   for (const VectorNode& v : ws.store.vectors) {
     Real y[6] = {};
     product(v, y);
-    if (!AllFinite(y)) return NotFinite().message();
+    if (!AllFinite(y)) return NotFinite();
   }
   for (VectorNode& v : ws.store.vectors) {
     Real y[6] = {};
@@ -30,7 +30,7 @@ std::string TransformVectors(Workspace& ws) {
   }
   ProjectVectors(ws.lattice, ws.settings, ws.store);
   ws.view.picture_up_to_date = false;
-  return "";
+  return {};
 }
 
 }  // namespace orv

@@ -3,13 +3,14 @@
 #pragma once
 #include <string>
 
+#include "model/refusal.h"
 #include "model/workspace.h"
 
 namespace orv {
 
 // y = T · c for every vector, deleted ones included; components past the
-// record's dimension become 0; then the vectors are projected anew. Returns ""
-// or the message of a refusal (the vectors are then unchanged).
-std::string TransformVectors(Workspace& ws);
+// record's dimension become 0; then the vectors are projected anew. On a
+// refusal the vectors are unchanged.
+Refusal TransformVectors(Workspace& ws);
 
 }  // namespace orv

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/refusal.h"
 #include "model/types.h"
 
 namespace orv {
@@ -58,7 +59,7 @@ struct Header {
 };
 
 // The sections of one file, read from its text. Each lookup starts at the
-// top again; a failure leaves its message in `error`.
+// top again; the first failure leaves its refusal in `error`.
 class SectionReader {
  public:
   SectionReader(std::string_view text, const std::string& name) : text_(text), name_(name) {}
@@ -68,7 +69,7 @@ class SectionReader {
   std::optional<TextScanner> Open(const Header& h, int* line_number = nullptr) {
     std::size_t pos = FindSection(text_, h.search, line_number);
     if (pos == std::string_view::npos) {
-      Fail("section " + std::string(h.shown) + " missing");
+      Fail("section ", h.shown, " missing");
       return std::nullopt;
     }
     return TextScanner(text_, pos);
@@ -76,29 +77,30 @@ class SectionReader {
   bool Int(const Header& h, int& v) {
     std::optional<TextScanner> in = Open(h);
     if (!in) return false;
-    if (!in->ReadInt(v)) return Fail("no whole number after " + std::string(h.shown));
+    if (!in->ReadInt(v)) return Fail("no whole number after ", h.shown);
     return true;
   }
   bool Reals(const Header& h, std::initializer_list<Real*> values) {
     std::optional<TextScanner> in = Open(h);
     if (!in) return false;
     for (Real* v : values)
-      if (!in->ReadReal(*v)) return Fail("numbers missing after " + std::string(h.shown));
+      if (!in->ReadReal(*v)) return Fail("numbers missing after ", h.shown);
     return true;
   }
   bool Count(const Header& h, int& n, int cap, const char* what) {
     if (!Int(h, n)) return false;
-    if (n < 0) return Fail(std::string("negative number of ") + what);
-    if (n > cap) return Fail("too many " + std::string(what) + " (" + std::to_string(n) + ", at most " +
-                             std::to_string(cap) + ")");
+    if (n < 0) return Fail("negative number of ", what);
+    if (n > cap) return Fail("too many ", what, " (", n, ", at most ", cap, ")");
     return true;
   }
-  bool Fail(const std::string& what) {
-    if (error.empty()) error = name_ + ": " + what + " !";
+  // "name: what !", what written from its parts as Refuse writes them.
+  template <typename... Parts>
+  bool Fail(const Parts&... what) {
+    if (error.ok()) error = Refuse(name_, ": ", what..., " !");
     return false;
   }
 
-  std::string error;
+  Refusal error;
 
  private:
   std::string_view text_;

@@ -14,8 +14,7 @@ int RunProgram(Workspace& ws, Ui& ui, const std::function<void(Workspace&, Ui&)>
   ResetWorkspace(ws);
   DrawPaperBox(ui, ws);
   DrawMainScreen(ui, ws);
-  std::string error = SetUpLattice(ws);
-  if (!error.empty()) MessageBox(ui, error);
+  if (Refusal refusal = SetUpLattice(ws)) MessageBox(ui, refusal.message());
   if (prepare) prepare(ws, ui);
   RunMainLoop(ws, ui);
   return 0;

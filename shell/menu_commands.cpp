@@ -26,9 +26,9 @@ namespace orv {
 namespace {
 
 // Shows a refusal, or confirms with the short beep.
-void Report(Ui& ui, const std::string& error) {
-  if (error.empty()) Beep(ui);
-  else MessageBox(ui, error);
+void Report(Ui& ui, const Refusal& refusal) {
+  if (refusal.ok()) Beep(ui);
+  else MessageBox(ui, refusal.message());
 }
 
 // "Open File": the workspace is reset only once a file was chosen and read;
@@ -37,10 +37,10 @@ void OpenFile(Workspace& ws, Ui& ui) {
   std::string name = ws.files.vector_file_name;
   if (!ChooseFile(ui, "VECTOR\\*.vec", name)) return;
   VectorPicture picture;
-  std::string error = ReadVectorPicture(ResetSettings(ws.settings, ws.remembered_paper_colour), ws.lattice,
-                                        ws.matrix_table, name, ws.vector_limit, picture);
-  if (!error.empty()) {
-    MessageBox(ui, error);
+  Refusal refusal = ReadVectorPicture(ResetSettings(ws.settings, ws.remembered_paper_colour), ws.lattice,
+                                      ws.matrix_table, name, ws.vector_limit, picture);
+  if (refusal) {
+    MessageBox(ui, refusal.message());
     return;
   }
   ResetForNewPicture(ws);
@@ -71,9 +71,9 @@ void SymmetryOperation(Workspace& ws, Ui& ui) {
 }
 
 void SaveFile(Workspace& ws, Ui& ui) {
-  std::string error = WriteVectorFile(ws);
-  if (error.empty()) ShowDone(ui);
-  else MessageBox(ui, error);
+  Refusal refusal = WriteVectorFile(ws);
+  if (refusal.ok()) ShowDone(ui);
+  else MessageBox(ui, refusal.message());
 }
 
 // The typed name is used whole. The prompt shows the vector file name only as
@@ -88,10 +88,10 @@ void SaveAs(Workspace& ws, Ui& ui) {
 void ImportFile(Workspace& ws, Ui& ui) {
   if (!ChooseFile(ui, "VECTOR\\*.vec", ws.files.import_file_name)) return;
   ShowNote(ui, "Importing Data ...!");
-  std::string error = ImportVectorFile(ws, ws.files.import_file_name, ws.vector_limit);
+  Refusal refusal = ImportVectorFile(ws, ws.files.import_file_name, ws.vector_limit);
   CloseNote(ui);
-  if (!error.empty()) {
-    MessageBox(ui, error);
+  if (refusal) {
+    MessageBox(ui, refusal.message());
     return;
   }
   Beep(ui);
@@ -115,15 +115,16 @@ void DiffractionCommand(Workspace& ws, Ui& ui) {
   DrawTopBar(ui);
   std::optional<std::string> text = ReadWholeFile(HostPath("DIFF\\" + name));
   DiffractionPattern pattern;
-  std::string error = text ? ReadDiffractionPattern(*text, name, pattern, ws.vector_limit) : name + ": cannot open !";
-  if (!error.empty()) {
-    MessageBox(ui, error);
+  Refusal refusal =
+      text ? ReadDiffractionPattern(*text, name, pattern, ws.vector_limit) : Refuse(name, ": cannot open !");
+  if (refusal) {
+    MessageBox(ui, refusal.message());
     return;
   }
   const DiffractionFilters filters = DiffractionDialog(ui, {pattern.hmax, pattern.fmin, false}, pattern.fmax);
-  error = ShowDiffractionPattern(ws, pattern, name, filters.hmax, filters.fmin, filters.pixels);
-  if (!error.empty()) {
-    MessageBox(ui, error);
+  refusal = ShowDiffractionPattern(ws, pattern, name, filters.hmax, filters.fmin, filters.pixels);
+  if (refusal) {
+    MessageBox(ui, refusal.message());
     return;
   }
   DrawPaperBox(ui, ws);
@@ -134,9 +135,9 @@ void DiffractionCommand(Workspace& ws, Ui& ui) {
 void ShowPolyhedra(Workspace& ws, Ui& ui) {
   if (!ChooseFile(ui, "POLY\\*.phd", ws.files.polyhedra_file_name)) return;
   std::string title;
-  std::string error = ReadPolyhedron(ws, ws.files.polyhedra_file_name, &title, ws.vector_limit);
-  if (!error.empty()) {
-    MessageBox(ui, error);
+  Refusal refusal = ReadPolyhedron(ws, ws.files.polyhedra_file_name, &title, ws.vector_limit);
+  if (refusal) {
+    MessageBox(ui, refusal.message());
     return;
   }
   ShowTitle(ui, title);

@@ -153,9 +153,9 @@ void AskRow(Ui& ui, Settings& work, Command row) {
 // the opening come back (the switches too), so the picture stays consistent.
 void Confirm(Workspace& ws, Ui& ui, const Settings& work, const Settings& opening) {
   LatticeSetUp set_up = SetUpLattice(work, ws.lattice, ws.matrix_table);
-  if (!set_up.refusal.empty()) {
+  if (set_up.refusal) {
     ws.settings = opening;
-    MessageBox(ui, set_up.refusal);
+    MessageBox(ui, set_up.refusal.message());
     DrawLatticeGroup(ui, ws);
     return;
   }

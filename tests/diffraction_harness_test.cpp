@@ -42,7 +42,7 @@ std::map<int, int> ExpectedRadii(const std::string& name) {
   std::optional<std::string> text = ReadWholeFile(std::string(ORVANTA_SOURCE_DIR) + "/data/DIFF/" + name);
   EXPECT_TRUE(text.has_value()) << name;
   DiffractionPattern p;
-  EXPECT_EQ(ReadDiffractionPattern(text.value_or(""), name, p), "");
+  EXPECT_EQ(ReadDiffractionPattern(text.value_or(""), name, p).message(), "");
   std::map<int, int> out;
   for (const Reflection& r : p.lines) ++out[ReflectionRadiusOf(r.f, p.fmax)];
   return out;

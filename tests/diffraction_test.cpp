@@ -22,7 +22,7 @@ std::string Pattern(const std::string& data, const std::string& head = "[DIMENSI
 
 DiffractionPattern Read(const std::string& text) {
   DiffractionPattern p;
-  std::string error = ReadDiffractionPattern(text, "t.hkl", p);
+  std::string error = ReadDiffractionPattern(text, "t.hkl", p).message();
   EXPECT_EQ(error, "");
   return p;
 }
@@ -30,7 +30,7 @@ DiffractionPattern Read(const std::string& text) {
 Workspace Shown(const DiffractionPattern& p, Real hmax, Real fmin) {
   Workspace ws;
   ResetWorkspace(ws);
-  EXPECT_EQ(ShowDiffractionPattern(ws, p, "t.hkl", hmax, fmin, false), "");
+  EXPECT_EQ(ShowDiffractionPattern(ws, p, "t.hkl", hmax, fmin, false).message(), "");
   return ws;
 }
 
@@ -94,7 +94,7 @@ TEST(DiffractionPattern, ViewSettingsAndRadiusTable) {
   Workspace ws;
   ResetWorkspace(ws);
   ws.settings.stereo = true;
-  ASSERT_EQ(ShowDiffractionPattern(ws, p, "t.hkl", p.hmax, p.fmin, true), "");
+  ASSERT_EQ(ShowDiffractionPattern(ws, p, "t.hkl", p.hmax, p.fmin, true).message(), "");
   const Settings& s = ws.settings;
   EXPECT_TRUE(s.reciprocal && s.diffraction_display && s.show_rear && s.reflection_pixels);
   EXPECT_FALSE(s.show_connections || s.show_vector_lines || s.stereo || s.show_numbers || s.higher_dimensional);
@@ -113,7 +113,7 @@ TEST(DiffractionPattern, HigherDimensionalShowsExternalSpace) {
   ResetWorkspace(ws);
   ws.settings.internal_space = true;
   ws.settings.external_space = false;
-  ASSERT_EQ(ShowDiffractionPattern(ws, p, "i.hkl", p.hmax, p.fmin, false), "");
+  ASSERT_EQ(ShowDiffractionPattern(ws, p, "i.hkl", p.hmax, p.fmin, false).message(), "");
   EXPECT_TRUE(ws.settings.higher_dimensional && ws.settings.external_space && !ws.settings.internal_space);
   EXPECT_EQ(ws.settings.dimension, 6);
   EXPECT_EQ(ws.settings.lattice_matrix, 13);
@@ -141,10 +141,10 @@ TEST(DiffractionPattern, RefusesWhatItCannotShow) {
   };
   for (const Case& c : cases) {
     DiffractionPattern p;
-    EXPECT_EQ(ReadDiffractionPattern(c.text, "t.hkl", p), c.message) << c.text;
+    EXPECT_EQ(ReadDiffractionPattern(c.text, "t.hkl", p).message(), c.message) << c.text;
   }
   DiffractionPattern p;
-  EXPECT_EQ(ReadDiffractionPattern(Pattern("1 1 1 5\n1 1 1 5\n1 1 1 5\n"), "t.hkl", p, 2),
+  EXPECT_EQ(ReadDiffractionPattern(Pattern("1 1 1 5\n1 1 1 5\n1 1 1 5\n"), "t.hkl", p, 2).message(),
             "t.hkl: too many reflections (3, at most 2) !");
 }
 
@@ -156,7 +156,7 @@ TEST(DiffractionPattern, RefusedLatticeLeavesThePictureAlone) {
   // Record 2 is a 3×3 transformation, not a lattice of 5 or 6 dimensions.
   std::string head = "[DIMENSION]\n6\n[LATTICE PARAMETERS]\n1 1\n[MATRIX NUMBER (DIRECT LATTICE)]\n2\n";
   DiffractionPattern p = Read(Pattern("1 0 0 0 0 0 5\n", head));
-  EXPECT_NE(ShowDiffractionPattern(ws, p, "t.hkl", p.hmax, p.fmin, false), "");
+  EXPECT_NE(ShowDiffractionPattern(ws, p, "t.hkl", p.hmax, p.fmin, false).message(), "");
   EXPECT_EQ(ws.vector_count(), 3);
   EXPECT_FALSE(ws.settings.diffraction_display);
 }

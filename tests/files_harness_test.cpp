@@ -103,7 +103,7 @@ TEST(FilesThroughTheScreen, SaveAsWritesTheFileAndNothingElse) {
   fs::current_path(run.workdir);
   Workspace ws;
   ResetWorkspace(ws);
-  std::string error = ReadVectorFile(ws, "cubic_f.vec");
+  std::string error = ReadVectorFile(ws, "cubic_f.vec").message();
   std::string want = VectorFileText(ws);
   fs::current_path(started_in);
   ASSERT_EQ(error, "");

@@ -38,12 +38,12 @@ TEST_F(FuzzFindingsTest, VectorFileWithHeaderAsOperatorFileSavesReadably) {
       "[operatorfile]\n[lattice matrix number in \"qmatrix.dat\"]\n13\n"
       "[transformation matrix number in \"qmatrix.dat\"]\n0\n[direct(1)/reciprocal(2) lattice]\n1\n"
       "[number of vectors]\n1\n[number of connections]\n0\n[vectors]\n1 0 0 0 0 0 14\n[connections]\n";
-  const std::string error = ReadVectorText(ws_, text, "op.vec", 100);
+  const std::string error = ReadVectorText(ws_, text, "op.vec", 100).message();
   if (!error.empty()) return;  // refusing such a file is as good
   const std::string saved = VectorFileText(ws_);
   Workspace again;
   ResetWorkspace(again);
-  EXPECT_EQ(ReadVectorText(again, saved, "op.vec", 100), "") << saved;
+  EXPECT_EQ(ReadVectorText(again, saved, "op.vec", 100).message(), "") << saved;
   EXPECT_EQ(VectorFileText(again), saved);
 }
 

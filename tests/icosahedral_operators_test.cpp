@@ -91,7 +91,7 @@ class IcosahedralOperators : public ::testing::Test {
     std::optional<std::string> table_text = ReadWholeFile(kShippedTable);
     ASSERT_TRUE(table_text) << "cannot open " << kShippedTable;
     MatrixTable table;
-    ASSERT_EQ(ReadMatrixRecord(*table_text, kIcosahedralRecord, 1, 1, table), "");
+    ASSERT_EQ(ReadMatrixRecord(*table_text, kIcosahedralRecord, 1, 1, table).message(), "");
     ASSERT_TRUE(table.symbolic);  // the values carry the scale already; a = 1
     ASSERT_EQ(table.dimension, 6);
     d = table.values;

@@ -55,7 +55,7 @@ TEST(CrystalBases, RowsFromLatticeParameters) {
     s.a = c.a; s.b = c.b; s.c = c.c;
     s.alpha = c.alpha; s.beta = c.beta; s.gamma = c.gamma;
     Lattice l;
-    ASSERT_EQ(BuildCrystalBases(s, l), "") << c.name;
+    ASSERT_EQ(BuildCrystalBases(s, l).message(), "") << c.name;
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j) EXPECT_NEAR(l.direct_basis[i][j], c.rows[i][j], 1e-5) << c.name << " " << i << "," << j;
     ExpectDual(l.direct_basis, l.reciprocal_basis, 3, c.name);
@@ -74,7 +74,7 @@ TEST(CrystalBases, CubicReciprocalIsTheInverseDiagonal) {
   Settings s;
   s.a = 2; s.b = 3; s.c = 4;
   Lattice l;
-  ASSERT_EQ(BuildCrystalBases(s, l), "");
+  ASSERT_EQ(BuildCrystalBases(s, l).message(), "");
   const Real expected[3][3] = {{0.5, 0, 0}, {0, 1.0 / 3, 0}, {0, 0, 0.25}};
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) EXPECT_NEAR(l.reciprocal_basis[i][j], expected[i][j], 1e-5) << i << "," << j;
@@ -95,11 +95,11 @@ TEST(CrystalBases, ImpossibleSettingsAreRefusedAndTheBasesKept) {
   for (const Case& c : cases) {
     Workspace ws;
     ws.settings.a = 2;
-    ASSERT_EQ(SetUpLattice(ws), "");
+    ASSERT_EQ(SetUpLattice(ws).message(), "");
     const Lattice before = ws.lattice;
     ws.settings.a = c.a;
     ws.settings.alpha = c.alpha; ws.settings.beta = c.beta; ws.settings.gamma = c.gamma;
-    EXPECT_EQ(SetUpLattice(ws), c.message) << c.alpha << " " << c.beta << " " << c.gamma;
+    EXPECT_EQ(SetUpLattice(ws).message(), c.message) << c.alpha << " " << c.beta << " " << c.gamma;
     EXPECT_EQ(ws.lattice.direct_basis, before.direct_basis);
     EXPECT_EQ(ws.lattice.reciprocal_basis, before.reciprocal_basis);
   }
@@ -109,7 +109,7 @@ TEST(CrystalBases, SixDimensionalCrystalSettingSetsTheComponentIndices) {
   Workspace ws;
   ws.settings.dimension = 6;
   ws.lattice.external_index = {3, 2, 1};
-  ASSERT_EQ(SetUpLattice(ws), "");
+  ASSERT_EQ(SetUpLattice(ws).message(), "");
   EXPECT_EQ(ws.lattice.external_index, (std::array<int, 3>{1, 2, 3}));
   EXPECT_EQ(ws.lattice.internal_index, (std::array<int, 3>{4, 5, 6}));
   EXPECT_EQ(ws.settings.dimension, 6);
@@ -146,7 +146,7 @@ class LatticeMatrixTest : public ::testing::Test {
 
 TEST_F(LatticeMatrixTest, FiveDimensionalSymbolicRecord) {
   Workspace ws = HigherDimensional(5, 2, 3);
-  ASSERT_EQ(SetUpLattice(ws), "");
+  ASSERT_EQ(SetUpLattice(ws).message(), "");
   const Settings& s = ws.settings;
   EXPECT_EQ(s.dimension, 5);
   EXPECT_EQ(ws.lattice.external_index, (std::array<int, 3>{1, 2, 5}));
@@ -166,7 +166,7 @@ TEST_F(LatticeMatrixTest, FiveDimensionalSymbolicRecord) {
 
 TEST_F(LatticeMatrixTest, SixDimensionalNumericRecordIsScaled) {
   Workspace ws = HigherDimensional(6, 2, 9);
-  ASSERT_EQ(SetUpLattice(ws), "");
+  ASSERT_EQ(SetUpLattice(ws).message(), "");
   const Settings& s = ws.settings;
   EXPECT_EQ(s.dimension, 6);
   EXPECT_EQ(ws.lattice.external_index, (std::array<int, 3>{1, 2, 3}));
@@ -191,11 +191,11 @@ TEST_F(LatticeMatrixTest, RefusedRecordsKeepTheLatticeAndIndices) {
   };
   for (const Case& c : cases) {
     Workspace ws = HigherDimensional(5, 2, 3);
-    ASSERT_EQ(SetUpLattice(ws), "");
+    ASSERT_EQ(SetUpLattice(ws).message(), "");
     const Workspace before = ws;
     ws.settings.lattice_matrix = c.record;
     ws.settings.c = 5;
-    EXPECT_EQ(SetUpLattice(ws), c.message) << c.record;
+    EXPECT_EQ(SetUpLattice(ws).message(), c.message) << c.record;
     EXPECT_EQ(ws.lattice.direct_lattice, before.lattice.direct_lattice) << c.record;
     EXPECT_EQ(ws.lattice.reciprocal_lattice, before.lattice.reciprocal_lattice) << c.record;
     EXPECT_EQ(ws.settings.dimension, 5) << c.record;
@@ -211,7 +211,7 @@ TEST_F(LatticeMatrixTest, BuildLatticeMatrixTakesFourDimensions) {
   Matrix6 d;
   for (auto& row : d) row.fill(7);
   int n = 0;
-  ASSERT_EQ(BuildLatticeMatrix(table, 4, 3, 1, d, n), "");
+  ASSERT_EQ(BuildLatticeMatrix(table, 4, 3, 1, d, n).message(), "");
   EXPECT_EQ(n, 4);
   for (int i = 0; i < 6; ++i)
     for (int j = 0; j < 6; ++j) EXPECT_EQ(d[i][j], i == j && i < 4 ? 3 : 0) << i << "," << j;
@@ -221,10 +221,10 @@ TEST_F(LatticeMatrixTest, MatrixInversionWritesOnlyItsDimension) {
   MatrixTable table;
   Matrix6 direct{};
   int n = 0;
-  ASSERT_EQ(BuildLatticeMatrix(table, 5, 1, 1, direct, n), "");
+  ASSERT_EQ(BuildLatticeMatrix(table, 5, 1, 1, direct, n).message(), "");
   Matrix6 r;
   for (auto& row : r) row.fill(7);
-  ASSERT_EQ(MatrixInversion(table, 5, 5, 1, 1, r), "");
+  ASSERT_EQ(MatrixInversion(table, 5, 5, 1, 1, r).message(), "");
   for (int k = 0; k < 6; ++k) {
     EXPECT_EQ(r[5][k], 7) << k;
     EXPECT_EQ(r[k][5], 7) << k;
@@ -237,7 +237,7 @@ TEST_F(LatticeMatrixTest, DimensionMismatchIsReportedAndInversionGoesOn) {
   Matrix6 r{};
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  std::string error = MatrixInversion(table, 6, 5, 1, 1, r);
+  std::string error = MatrixInversion(table, 6, 5, 1, 1, r).message();
   const std::string out = testing::internal::GetCapturedStdout();
   const std::string err = testing::internal::GetCapturedStderr();
   ASSERT_EQ(error, "");

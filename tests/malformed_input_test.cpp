@@ -83,7 +83,7 @@ void Write(const std::string& path, const std::string& text) {
 std::function<void(Workspace&, Ui&)> Prepare(const std::string& picture, const std::string& path,
                                              const std::string& text) {
   return [=](Workspace& ws, Ui&) {
-    ASSERT_EQ(ReadVectorFile(ws, picture), "");
+    ASSERT_EQ(ReadVectorFile(ws, picture).message(), "");
     ASSERT_EQ(LoadOperators(ws).message(), "");
     Write(path, text);
   };

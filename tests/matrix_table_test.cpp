@@ -13,7 +13,7 @@ namespace orv {
 namespace {
 
 std::string Read(const std::string& text, int number, MatrixTable& table, Real a = 1, Real c = 1) {
-  return ReadMatrixRecord(text, number, a, c, table);
+  return ReadMatrixRecord(text, number, a, c, table).message();
 }
 
 TEST(MatrixTable, HeaderNeedsNumberAndBlankAtTheStartOfTheLine) {

@@ -67,7 +67,7 @@ TEST_F(PolyhedraTest, SquarePyramidInAPlainCartesianView) {
   ws_.settings.space_group = 225;
   ws_.settings.show_vector_lines = true;
   std::string title;
-  ASSERT_EQ(ReadPolyhedron(ws_, "pyramid.phd", &title), "");
+  ASSERT_EQ(ReadPolyhedron(ws_, "pyramid.phd", &title).message(), "");
   EXPECT_EQ(title, "square pyramid");
   EXPECT_EQ(ws_.files.current_data_name, "pyramid.phd");
 
@@ -112,7 +112,7 @@ TEST_F(PolyhedraTest, EdgeCountsOfWholeFiles) {
   };
   for (const Case& c : cases) {
     Put("p.phd", c.text);
-    ASSERT_EQ(ReadPolyhedron(ws_, "p.phd", nullptr), "") << c.text;
+    ASSERT_EQ(ReadPolyhedron(ws_, "p.phd", nullptr).message(), "") << c.text;
     EXPECT_EQ(ws_.vector_count(), c.vectors) << c.text;
     EXPECT_EQ(ws_.connection_count(), c.connections) << c.text;
   }
@@ -136,20 +136,20 @@ TEST_F(PolyhedraTest, RefusedFilesLeaveTheWorkspaceAlone) {
       {"t\n1000001 0\n", "p.phd: too many vertices (1000001, at most 1000000) !"},
   };
   Put("pyramid.phd", kPyramid);
-  ASSERT_EQ(ReadPolyhedron(ws_, "pyramid.phd", nullptr), "");
+  ASSERT_EQ(ReadPolyhedron(ws_, "pyramid.phd", nullptr).message(), "");
   ws_.settings.zoom = 7;  // changed after the read, so a refusal must keep it
   const Settings before = ws_.settings;
   for (const Case& c : cases) {
     Put("p.phd", c.text);
     std::string title = "kept";
-    EXPECT_EQ(ReadPolyhedron(ws_, "p.phd", &title), c.message) << c.text;
+    EXPECT_EQ(ReadPolyhedron(ws_, "p.phd", &title).message(), c.message) << c.text;
     EXPECT_EQ(title, "kept");
     EXPECT_EQ(ws_.vector_count(), 5);
     EXPECT_EQ(ws_.connection_count(), 8);
     EXPECT_EQ(ws_.settings.zoom, before.zoom);
     EXPECT_EQ(ws_.files.current_data_name, "pyramid.phd");
   }
-  EXPECT_EQ(ReadPolyhedron(ws_, "gone.phd", nullptr), "gone.phd: cannot open !");
+  EXPECT_EQ(ReadPolyhedron(ws_, "gone.phd", nullptr).message(), "gone.phd: cannot open !");
   EXPECT_EQ(ws_.vector_count(), 5);
 }
 

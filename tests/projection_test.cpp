@@ -33,7 +33,7 @@ void SetVectors(Workspace& ws, const std::vector<std::array<Real, 6>>& cs) {
 TEST(Projection, CrystalRowsAndReciprocalRows) {
   Workspace ws = Fresh();
   ws.settings.a = 2; ws.settings.b = 3; ws.settings.c = 4; ws.settings.gamma = 120;
-  ASSERT_EQ(SetUpLattice(ws), "");
+  ASSERT_EQ(SetUpLattice(ws).message(), "");
   SetVectors(ws, {{1, 0, 0}, {0, 0, 1}});
   ProjectPicture(ws);
   const VectorNode* v = ws.store.FindVector(1);
@@ -56,7 +56,7 @@ TEST(Projection, NothingToProjectChangesNothing) {
 
 TEST(Projection, RotationIsUndoneByANewProjection) {
   Workspace ws = Fresh();
-  ASSERT_EQ(SetUpLattice(ws), "");
+  ASSERT_EQ(SetUpLattice(ws).message(), "");
   SetVectors(ws, {{1, 2, 3}});
   ProjectPicture(ws);
   VectorNode* v = ws.store.FindVector(1);
@@ -69,7 +69,7 @@ TEST(Projection, RotationIsUndoneByANewProjection) {
 Workspace Icosahedral() {
   Workspace ws = Fresh();
   ws.settings.higher_dimensional = true;  // lattice matrix 13 is the default
-  EXPECT_EQ(SetUpLattice(ws), "");
+  EXPECT_EQ(SetUpLattice(ws).message(), "");
   EXPECT_EQ(ws.settings.dimension, 6);
   return ws;
 }
@@ -113,7 +113,7 @@ TEST(Projection, FiveDimensionalInternalSpaceIsThePicturePlane) {
   ws.settings.higher_dimensional = true;
   ws.settings.lattice_matrix = 14;  // decagonal
   ws.settings.c = 2.5;
-  ASSERT_EQ(SetUpLattice(ws), "");
+  ASSERT_EQ(SetUpLattice(ws).message(), "");
   ASSERT_EQ(ws.settings.dimension, 5);
   SetVectors(ws, {{1, 0, 0, 0, 0}, {0, 0, 0, 0, 1}});
   ProjectPicture(ws);  // internal space is the default
@@ -125,11 +125,11 @@ TEST(Projection, FiveDimensionalInternalSpaceIsThePicturePlane) {
 
 TEST(Transformation, RecordTwoTurnsPrimitiveIntoConventionalComponents) {
   Workspace ws = Fresh();
-  ASSERT_EQ(SetUpLattice(ws), "");
+  ASSERT_EQ(SetUpLattice(ws).message(), "");
   ws.settings.transformation_matrix = 2;
   SetVectors(ws, {{1, 0, 0}, {1, 1, 1}});
   ws.store.SetActive(2, 2, false);
-  ASSERT_EQ(TransformVectors(ws), "");
+  ASSERT_EQ(TransformVectors(ws).message(), "");
   const VectorNode* v = ws.store.FindVector(1);
   EXPECT_NEAR(v->c[0], 0.0, 1e-12); EXPECT_NEAR(v->c[1], 0.5, 1e-12); EXPECT_NEAR(v->c[2], 0.5, 1e-12);
   EXPECT_NEAR(v->z, 0.5, 1e-6);  // projected anew
@@ -142,13 +142,13 @@ TEST(Transformation, SmallerRecordZeroesTheRestAndMissingRecordIsRefused) {
   Workspace ws = Icosahedral();
   SetVectors(ws, {{1, 2, 3, 4, 5, 6}});
   ws.settings.transformation_matrix = 1;  // 3 × 3 identity
-  ASSERT_EQ(TransformVectors(ws), "");
+  ASSERT_EQ(TransformVectors(ws).message(), "");
   const VectorNode* v = ws.store.FindVector(1);
   EXPECT_EQ(v->c[2], 3.0);
   EXPECT_EQ(v->c[3], 0.0);
   EXPECT_EQ(v->c[5], 0.0);
   ws.settings.transformation_matrix = 999;
-  EXPECT_NE(TransformVectors(ws), "");
+  EXPECT_NE(TransformVectors(ws).message(), "");
   EXPECT_EQ(v->c[0], 1.0);
 }
 

@@ -35,7 +35,7 @@ Record Load(int number, Real a = 1, Real c = 1) {
     r.error = std::string("cannot open ") + kShippedTable;
     return r;
   }
-  r.error = ReadMatrixRecord(*text, number, a, c, r.table);
+  r.error = ReadMatrixRecord(*text, number, a, c, r.table).message();
   r.n = r.table.dimension;
   const Real factor = r.table.symbolic ? a : a * r.table.scale;  // symbolic values carry the scale
   for (int i = 0; i < r.n; ++i)

@@ -106,7 +106,7 @@ TEST(ResultsThroughTheScreen, DeleteWithoutNumbersTakesEveryReflection) {
 // whose rows add components, and one operator that adds x and y. The points
 // on screen stay those of the cell: a refused command projects nothing anew.
 void LoadHugeCubicF(Workspace& ws, Ui&) {
-  ASSERT_EQ(ReadVectorFile(ws, "cubic_f.vec"), "");
+  ASSERT_EQ(ReadVectorFile(ws, "cubic_f.vec").message(), "");
   for (VectorNode& v : ws.store.vectors)
     for (int k = 0; k < 3; ++k) v.c[k] *= 1e308;
   ws.settings.transformation_matrix = 3;  // conventional to primitive: rows like -x+y+z

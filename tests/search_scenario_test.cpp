@@ -34,7 +34,7 @@ TEST(SearchScenario, TilingAcrossAHugeCombinationEndsAtOnce) {
     SCOPED_TRACE(std::string(c.u) + " / " + c.v);
     Workspace ws;
     ResetWorkspace(ws);
-    ASSERT_EQ(ReadPolyhedronText(ws, icosahedron, "icosa.phd", nullptr), "");
+    ASSERT_EQ(ReadPolyhedronText(ws, icosahedron, "icosa.phd", nullptr).message(), "");
     const int present = ws.vector_count();
     ASSERT_EQ(LinearCombination(ws, 225, ParseVector(c.u, ws.settings.dimension),
                                 ParseVector(c.v, ws.settings.dimension)).message(),

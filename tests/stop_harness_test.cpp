@@ -86,7 +86,7 @@ void ExpectStoppedWithoutTrace(const ProgramRun& run, const std::string& note_he
 // progress shown from the start, so that the headless run (whose clock stands
 // while a command computes) shows it.
 void CubicFShowingProgress(Workspace& ws, Ui&) {
-  ASSERT_EQ(ReadVectorFile(ws, "cubic_f.vec"), "");
+  ASSERT_EQ(ReadVectorFile(ws, "cubic_f.vec").message(), "");
   ws.operators.names[0] = "x,y,z";
   ws.operators.names[1] = "x+1/2,y,z";
   ws.settings.operator_count = 2;

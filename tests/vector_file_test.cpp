@@ -47,7 +47,7 @@ class VectorFileTest : public ::testing::Test {
                                     "#14 \nfive\n5 0 1\n1 0 0 0 0\n0 1 0 0 0\n0 0 1 0 0\n0 0 0 1 0\n0 0 0 0 1\n"
                                     "#1 \nthree\n3 0 1\n1 0 0\n0 1 0\n0 0 1\n";
     ResetWorkspace(ws_);
-    ASSERT_EQ(SetUpLattice(ws_), "");
+    ASSERT_EQ(SetUpLattice(ws_).message(), "");
   }
   void TearDown() override {
     folder_.reset();
@@ -97,7 +97,7 @@ TEST_F(VectorFileTest, WritesTheWorkedExampleByteForByte) {
   EXPECT_EQ(VectorFileText(ws_), kWorkedExample);
 
   ws_.files.save_as_name = "example";
-  ASSERT_EQ(WriteVectorFile(ws_), "");
+  ASSERT_EQ(WriteVectorFile(ws_).message(), "");
   EXPECT_EQ(ws_.files.save_as_name, "example.VEC");
   EXPECT_EQ(Get("VECTOR/example.VEC"), kWorkedExample);
 }
@@ -138,7 +138,7 @@ TEST_F(VectorFileTest, DeletedVectorsAreLeftOutAndConnectionsRenumbered) {
 
   Put("VECTOR/two.vec", text);
   ResetWorkspace(ws_);
-  ASSERT_EQ(ReadVectorFile(ws_, "two.vec"), "");
+  ASSERT_EQ(ReadVectorFile(ws_, "two.vec").message(), "");
   ASSERT_EQ(ws_.vector_count(), 2);
   EXPECT_EQ(ws_.store.FindVector(2)->c[0], 0.33);
   EXPECT_EQ(ws_.store.FindVector(2)->colour, 3);
@@ -165,7 +165,7 @@ TEST_F(VectorFileTest, ReadsCrystalFilesInAnyLayout) {
     SCOPED_TRACE(c.what);
     Put("VECTOR/Cubic.Vec", c.text);
     ResetWorkspace(ws_);
-    ASSERT_EQ(ReadVectorFile(ws_, "cubic.vec"), "");
+    ASSERT_EQ(ReadVectorFile(ws_, "cubic.vec").message(), "");
     const Settings& s = ws_.settings;
     EXPECT_EQ(s.dimension, 3);
     EXPECT_FALSE(s.higher_dimensional);
@@ -206,7 +206,7 @@ TEST_F(VectorFileTest, ReadsQuasicrystalFilesAndKeepsWhatTheyDoNotCarry) {
     ws_.settings.b = 2;
     ws_.settings.alpha = 70;
     ws_.settings.space_group = 99;
-    ASSERT_EQ(ReadVectorFile(ws_, "q.vec"), "");
+    ASSERT_EQ(ReadVectorFile(ws_, "q.vec").message(), "");
     const Settings& s = ws_.settings;
     EXPECT_EQ(s.dimension, 6);
     EXPECT_TRUE(s.higher_dimensional);
@@ -244,12 +244,12 @@ TEST_F(VectorFileTest, WrittenFilesReadBackTheSame) {
     Give(ws_, entries);
     ws_.store.BuildConnectionList(std::vector<ConnectionNode>{{1, 2, 3}, {4, 5, 6}, {5, 1, 7}});
     ws_.files.save_as_name = "Round";
-    ASSERT_EQ(WriteVectorFile(ws_), "");
+    ASSERT_EQ(WriteVectorFile(ws_).message(), "");
     const std::string first = VectorFileText(ws_);
 
     Workspace back;
     ResetWorkspace(back);
-    ASSERT_EQ(ReadVectorFile(back, "ROUND.VEC"), "");
+    ASSERT_EQ(ReadVectorFile(back, "ROUND.VEC").message(), "");
     EXPECT_EQ(back.settings.dimension, dimension);
     EXPECT_EQ(back.settings.a, 3.25);
     EXPECT_EQ(back.settings.transformation_matrix, 3);
@@ -308,22 +308,22 @@ TEST_F(VectorFileTest, RefusedFilesLeaveTheWorkspaceAlone) {
   };
   // A loaded picture to protect.
   Put("VECTOR/good.vec", kWorkedExample);
-  ASSERT_EQ(ReadVectorFile(ws_, "good.vec"), "");
+  ASSERT_EQ(ReadVectorFile(ws_, "good.vec").message(), "");
   const std::string before = Snapshot(ws_);
   for (const Case& c : cases) {
     Put("VECTOR/bad.vec", c.text);
-    EXPECT_EQ(ReadVectorFile(ws_, "bad.vec"), c.message) << c.text;
+    EXPECT_EQ(ReadVectorFile(ws_, "bad.vec").message(), c.message) << c.text;
     EXPECT_EQ(Snapshot(ws_), before) << c.text;
   }
-  EXPECT_EQ(ReadVectorFile(ws_, "none.vec"), "none.vec: cannot open !");
+  EXPECT_EQ(ReadVectorFile(ws_, "none.vec").message(), "none.vec: cannot open !");
   EXPECT_EQ(Snapshot(ws_), before);
 }
 
 TEST_F(VectorFileTest, TheVectorCapIsAParameter) {
   std::string text = std::string(kWorkedExample);
   Put("VECTOR/x.vec", text);
-  EXPECT_EQ(ReadVectorFile(ws_, "x.vec", 2), "x.vec: too many vectors (3, at most 2) !");
-  EXPECT_EQ(ReadVectorFile(ws_, "x.vec", 3), "");
+  EXPECT_EQ(ReadVectorFile(ws_, "x.vec", 2).message(), "x.vec: too many vectors (3, at most 2) !");
+  EXPECT_EQ(ReadVectorFile(ws_, "x.vec", 3).message(), "");
 }
 
 TEST_F(VectorFileTest, CompletesSaveAsNames) {
@@ -341,13 +341,13 @@ TEST_F(VectorFileTest, CompletesSaveAsNames) {
 TEST_F(VectorFileTest, SavesIntoTheFolderAsItIsSpelt) {
   fs::remove("VECTOR");
   ws_.files.save_as_name = "test";
-  ASSERT_EQ(WriteVectorFile(ws_), "");  // the folder is created
+  ASSERT_EQ(WriteVectorFile(ws_).message(), "");  // the folder is created
   EXPECT_TRUE(fs::exists("VECTOR/test.VEC"));
 
   fs::rename("VECTOR", "vector");
   Put("vector/old.vec", "old");
   ws_.files.save_as_name = "OLD.VEC";
-  ASSERT_EQ(WriteVectorFile(ws_), "");
+  ASSERT_EQ(WriteVectorFile(ws_).message(), "");
   EXPECT_EQ(Get("vector/old.vec"), VectorFileText(ws_));  // replaced, case ignored
   EXPECT_EQ(std::distance(fs::directory_iterator("vector"), fs::directory_iterator()), 2);  // no leftovers
 }
@@ -356,7 +356,7 @@ TEST_F(VectorFileTest, AFailedSaveKeepsTheOldFile) {
   Put("VECTOR/TEST.VEC", "old contents");
   ws_.files.save_as_name = "TEST";
   fs::create_directory("VECTOR/TEST.VEC.~tmp");  // the side file cannot be written
-  EXPECT_EQ(WriteVectorFile(ws_), "Cannot write VECTOR\\TEST.VEC !");
+  EXPECT_EQ(WriteVectorFile(ws_).message(), "Cannot write VECTOR\\TEST.VEC !");
   EXPECT_EQ(Get("VECTOR/TEST.VEC"), "old contents");
   EXPECT_EQ(ws_.files.save_as_name, "TEST.VEC");
 }
@@ -368,13 +368,13 @@ TEST_F(VectorFileTest, AnOperatorFileNameThatHoldsAHeaderIsRefused) {
   ws_.settings.dimension = 6;
   ws_.settings.operator_file = "[vectors] of mine";
   ws_.files.save_as_name = "TEST";
-  EXPECT_EQ(WriteVectorFile(ws_), "Operator file name [vectors] of mine holds a section header: not saved !");
+  EXPECT_EQ(WriteVectorFile(ws_).message(), "Operator file name [vectors] of mine holds a section header: not saved !");
   EXPECT_EQ(Get("VECTOR/TEST.VEC"), "old contents");
   Workspace read;
   ResetWorkspace(read);
   EXPECT_EQ(ReadVectorText(read, "[dimension]\n6\n[lattice parameters]\n1 1\n[internal(1)/external(2) space]\n2\n"
                                  "[operatorfile]\n[lattice matrix number in \"qmatrix.dat\"]\n13\n",
-                           "op.vec"),
+                           "op.vec").message(),
             "op.vec: no operator file name after [operatorfile] !");
 }
 
@@ -384,7 +384,7 @@ TEST_F(VectorFileTest, ASaveIntoAReadOnlyFolderIsReported) {
   fs::permissions("VECTOR", fs::perms::owner_read | fs::perms::owner_exec);
   const bool writable = access("VECTOR", W_OK) == 0;  // root writes anyway
   if (!writable) {
-    EXPECT_EQ(WriteVectorFile(ws_), "Cannot write VECTOR\\TEST.VEC !");
+    EXPECT_EQ(WriteVectorFile(ws_).message(), "Cannot write VECTOR\\TEST.VEC !");
   }
   fs::permissions("VECTOR", fs::perms::owner_all);
   if (writable) GTEST_SKIP() << "a read-only folder stays writable for this user";
@@ -398,7 +398,7 @@ TEST_F(VectorFileTest, ImportAddsNewVectorsInTheContrastColour) {
   ws_.store.connections = {{1, 2, 5}, {2, 9, 6}};
   Put("VECTOR/more.vec", "[dimension]\r\n3\r\n[number of vectors]\r\n4\r\n[vectors]\r\n"
                          "0.335 0.005 0 9\r\n2 2 2 9\r\n0 0 1.009 9\r\n2.005 2 1.995 9\r\n");
-  ASSERT_EQ(ImportVectorFile(ws_, "more.vec"), "");
+  ASSERT_EQ(ImportVectorFile(ws_, "more.vec").message(), "");
   ASSERT_EQ(ws_.vector_count(), 4);
   EXPECT_EQ(ws_.store.FindVector(1)->c[0], 0.333);  // present vectors keep full precision
   EXPECT_EQ(ws_.store.FindVector(1)->colour, 2);
@@ -414,14 +414,14 @@ TEST_F(VectorFileTest, ImportOfNearDuplicatesChangesNothingButThePicture) {
   Give(ws_, {{{1, 0, 0}, 2}, {{0, 1, 0}, 3}});
   Put("VECTOR/near.vec", "[dimension]\r\n3\r\n[number of vectors]\r\n2\r\n[vectors]\r\n"
                          "1.005 -0.01 0 1\r\n0.005 0.995 0.01 1\r\n");
-  ASSERT_EQ(ImportVectorFile(ws_, "near.vec"), "");
+  ASSERT_EQ(ImportVectorFile(ws_, "near.vec").message(), "");
   EXPECT_EQ(ws_.vector_count(), 2);
   EXPECT_EQ(ws_.store.FindVector(2)->colour, 3);
 }
 
 TEST_F(VectorFileTest, RefusedImportsLeaveTheWorkspaceAlone) {
   Give(ws_, {{{1, 0, 0}, 2}, {{0, 1, 0}, 3}});
-  SetUpLattice(ws_);
+  (void)SetUpLattice(ws_);
   const std::string before = Snapshot(ws_);
   struct Case {
     std::string text, message;
@@ -433,13 +433,13 @@ TEST_F(VectorFileTest, RefusedImportsLeaveTheWorkspaceAlone) {
   };
   for (const Case& c : cases) {
     Put("VECTOR/imp.vec", c.text);
-    EXPECT_EQ(ImportVectorFile(ws_, "imp.vec"), c.message);
+    EXPECT_EQ(ImportVectorFile(ws_, "imp.vec").message(), c.message);
     EXPECT_EQ(Snapshot(ws_), before);
   }
-  EXPECT_EQ(ImportVectorFile(ws_, "gone.vec"), "gone.vec: cannot open !");
+  EXPECT_EQ(ImportVectorFile(ws_, "gone.vec").message(), "gone.vec: cannot open !");
 
   Put("VECTOR/imp.vec", "[dimension]\r\n3\r\n[number of vectors]\r\n2\r\n[vectors]\r\n5 5 5\r\n6 6 6\r\n");
-  EXPECT_EQ(ImportVectorFile(ws_, "imp.vec", 3), "imp.vec: too many vectors (4, at most 3) !");
+  EXPECT_EQ(ImportVectorFile(ws_, "imp.vec", 3).message(), "imp.vec: too many vectors (4, at most 3) !");
   EXPECT_EQ(Snapshot(ws_), before);
 }
 
