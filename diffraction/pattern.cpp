@@ -99,11 +99,8 @@ Refusal ShowDiffractionPattern(Workspace& ws, const DiffractionPattern& p, const
     s.beta = p.beta;
     s.gamma = p.gamma;
   }
-  LatticeSetUp set_up = SetUpLattice(s, ws.lattice, ws.matrix_table);
+  LatticeSetUp set_up = SetUpLatticeOfFile(name, p.dimension, s, ws.lattice, ws.matrix_table);
   if (set_up.refusal) return set_up.refusal;
-  if (set_up.dimension != p.dimension)
-    return Refuse(name, ": dimension ", p.dimension, ", lattice matrix #", p.lattice_matrix, " has ",
-                  set_up.dimension, " !");
   s.dimension = set_up.dimension;
 
   std::vector<int> radii(p.lines.size() + 1, 0);

@@ -176,11 +176,8 @@ Refusal ReadVectorPictureText(const Settings& start, const Lattice& lattice, con
       !ReadConnections(file, connection_count, connections))
     return file.error;
 
-  LatticeSetUp set_up = SetUpLattice(s, lattice, table);
+  LatticeSetUp set_up = SetUpLatticeOfFile(name, dimension, s, lattice, table);
   if (set_up.refusal) return set_up.refusal;
-  if (set_up.dimension != dimension)
-    return Refuse(name, ": dimension ", dimension, ", lattice matrix #", s.lattice_matrix, " has ",
-                  set_up.dimension, " !");
   s.dimension = set_up.dimension;
 
   VectorStore store;

@@ -106,6 +106,15 @@ LatticeSetUp SetUpLattice(const Settings& s, const Lattice& before, const Matrix
   return out;
 }
 
+LatticeSetUp SetUpLatticeOfFile(std::string_view name, int dimension, const Settings& s, const Lattice& before,
+                                const MatrixTable& table) {
+  LatticeSetUp set_up = SetUpLattice(s, before, table);
+  if (!set_up.refusal && set_up.dimension != dimension)
+    set_up.refusal = Refuse(name, ": dimension ", dimension, ", lattice matrix #", s.lattice_matrix, " has ",
+                            set_up.dimension, " !");
+  return set_up;
+}
+
 void CommitLattice(Workspace& ws, LatticeSetUp&& set_up) {
   ws.lattice = set_up.lattice;
   ws.settings.dimension = set_up.dimension;

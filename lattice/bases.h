@@ -3,6 +3,7 @@
 // Every function may refuse with the text of a message box; the set-up computes a new Lattice that the caller commits only on success.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "model/refusal.h"
 #include "model/workspace.h"
@@ -29,6 +30,10 @@ struct LatticeSetUp {
   MatrixTable table;
 };
 LatticeSetUp SetUpLattice(const Settings& s, const Lattice& before, const MatrixTable& table);
+// The set-up for a file that states its dimension: refused as well when the
+// description's dimension is another ("NAME: dimension D, lattice matrix #M has K !").
+LatticeSetUp SetUpLatticeOfFile(std::string_view name, int dimension, const Settings& s, const Lattice& before,
+                                const MatrixTable& table);
 // A successful set-up into the Workspace: lattice, dimension, table state.
 void CommitLattice(Workspace& ws, LatticeSetUp&& set_up);
 // Sets up the lattice of ws.settings and commits it; on a refusal ws is unchanged.
