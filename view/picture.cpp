@@ -27,7 +27,9 @@ CachedPoint& CacheEntry(ScreenCache& cache, int number) {
   return cache[number];
 }
 
-void RotateAndMap(Workspace& ws, int eye) {
+// Flattened: the rotation, the mapping and the cache entry are inlined into
+// the loop, which runs for every vector of every frame.
+[[gnu::flatten]] void RotateAndMap(Workspace& ws, int eye) {
   for (VectorNode& v : ws.store.vectors) {
     RotateVector(ws.view.rotation, v.x, v.y, v.z);
     ScreenPoint p;
