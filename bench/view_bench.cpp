@@ -1,6 +1,7 @@
 // One frame of the rotating picture, numbers off: 2 000 vectors with 4 000
 // connections (targets: mono under 1 ms, stereo under 2 ms) and 100 000 with
 // 200 000 (mono under 25 ms). The points fill a cube that fits the drawing area.
+// BM_NumberedFrame: numbers on, mono and stereo, at 300 000 vectors.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -65,9 +66,10 @@ std::unique_ptr<Scene> MakeScene(int vectors, int connections) {
   return scene;
 }
 
-void Frame(benchmark::State& state, bool stereo) {
+void Frame(benchmark::State& state, bool stereo, bool numbers = false) {
   auto scene = MakeScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   scene->ws.settings.stereo = stereo;
+  scene->ws.settings.show_numbers = numbers;
   for (auto _ : state) {
     Workspace& ws = scene->ws;
     for (int k = 0; k < 3; ++k) ws.view.rotation.theta[k] += ws.view.rotation_increment[k];
@@ -81,6 +83,11 @@ void BM_MonoFrame(benchmark::State& state) { Frame(state, false); }
 void BM_StereoFrame(benchmark::State& state) { Frame(state, true); }
 BENCHMARK(BM_MonoFrame)->Args({2000, 4000})->Args({100000, 200000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StereoFrame)->Args({2000, 4000})->Unit(benchmark::kMillisecond);
+
+// The heaviest picture a session reaches: a symmetry expansion to some
+// 300 000 numbered points turning in stereo, every number drawn twice.
+void BM_NumberedFrame(benchmark::State& state) { Frame(state, state.range(2) != 0, true); }
+BENCHMARK(BM_NumberedFrame)->Args({300000, 0, 0})->Args({300000, 0, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orv

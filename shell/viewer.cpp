@@ -1,5 +1,6 @@
 #include "shell/viewer.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "widgets/input.h"
@@ -80,6 +81,17 @@ void DrawConnections(const Workspace& ws, GraphicsDevice& g, bool stereo) {
   g.SetLineStyle(LineStyle::Solid, 1);
 }
 
+// Rotates and draws the vectors a block at a time: a block's nodes are drawn
+// while they are still in the processor's cache (a picture of some 300 000
+// numbered points is 50 MB of nodes). A vector's marks need only its own
+// point, so the picture is the same as rotating all of them first.
+template <class Block>
+void ForEachBlock(const Workspace& ws, Block&& block) {
+  constexpr size_t kBlock = 128;
+  const size_t count = ws.store.vectors.size();
+  for (size_t first = 0; first < count; first += kBlock) block(first, std::min(count, first + kBlock));
+}
+
 }  // namespace
 
 void DrawMonoView(Workspace& ws, Ui& ui) {
@@ -88,13 +100,16 @@ void DrawMonoView(Workspace& ws, Ui& ui) {
   HiddenCursor hide(ui);
   GraphicsDevice& g = ui.g;
   UseDrawingArea(ui);
-  RotateAndMap(ws, 0);
   ClearDrawingArea(ui, ws);
-  for (const VectorNode& v : ws.store.vectors) {
-    g.SetColour(v.colour);
-    g.SetLineStyle(v.x >= 0 ? LineStyle::Solid : LineStyle::Dashed, 1);
-    DrawVectorMarks(ws, g, v, -1);
-  }
+  ForEachBlock(ws, [&](size_t first, size_t last) {
+    RotateAndMap(ws, 0, first, last);
+    for (size_t i = first; i < last; ++i) {
+      const VectorNode& v = ws.store.vectors[i];
+      g.SetColour(v.colour);
+      g.SetLineStyle(v.x >= 0 ? LineStyle::Solid : LineStyle::Dashed, 1);
+      DrawVectorMarks(ws, g, v, -1);
+    }
+  });
   g.SetLineStyle(LineStyle::Solid, 1);
   if (!ws.store.connections.empty()) DrawConnections(ws, g, false);
   if (!s.rotating) {
@@ -112,11 +127,15 @@ void DrawStereoView(Workspace& ws, Ui& ui) {
   for (int pass = 0; pass < 2; ++pass) {
     if (!s.rotating && ws.view.picture_up_to_date) return;
     UseDrawingArea(ui);
-    RotateAndMap(ws, e);
     g.SetColour(colour);
     g.SetLineStyle(LineStyle::Solid, 1);
-    for (const VectorNode& v : ws.store.vectors)
-      if (!CacheEntry(ws.view.screen_cache, v.number).behind_eye) DrawVectorMarks(ws, g, v, colour);
+    ForEachBlock(ws, [&](size_t first, size_t last) {
+      RotateAndMap(ws, e, first, last);
+      for (size_t i = first; i < last; ++i) {
+        const VectorNode& v = ws.store.vectors[i];
+        if (!CacheEntry(ws.view.screen_cache, v.number).behind_eye) DrawVectorMarks(ws, g, v, colour);
+      }
+    });
     if (!ws.store.connections.empty()) DrawConnections(ws, g, true);
     e = -e;
     colour = 3;
@@ -134,7 +153,7 @@ void RunViewLoop(Workspace& ws, Ui& ui) {
     bool moving = ws.settings.rotating || !ws.view.picture_up_to_date;
     if (ws.settings.stereo) DrawStereoView(ws, ui);
     else DrawMonoView(ws, ui);
-    if (moving && ws.settings.rotating) ui.machine.EndFrame();
+    if (moving && ws.settings.rotating) ui.machine.EndFrame(ws.store.vectors.size());
   } while (!InputWaiting(ui));
 }
 

@@ -29,8 +29,11 @@ CachedPoint& CacheEntry(ScreenCache& cache, int number) {
 
 // Flattened: the rotation, the mapping and the cache entry are inlined into
 // the loop, which runs for every vector of every frame.
-[[gnu::flatten]] void RotateAndMap(Workspace& ws, int eye) {
-  for (VectorNode& v : ws.store.vectors) {
+void RotateAndMap(Workspace& ws, int eye) { RotateAndMap(ws, eye, 0, ws.store.vectors.size()); }
+
+[[gnu::flatten]] void RotateAndMap(Workspace& ws, int eye, size_t first, size_t last) {
+  for (size_t i = first; i < last; ++i) {
+    VectorNode& v = ws.store.vectors[i];
     RotateVector(ws.view.rotation, v.x, v.y, v.z);
     ScreenPoint p;
     bool behind_eye = false;

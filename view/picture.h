@@ -34,6 +34,9 @@ ScreenPoint PlaneCrossing(const Workspace& ws, const Real a[3], const Real b[3])
 // Rotates every vector one step and maps it (eye 0: mono, else the eye
 // offset), into its node and the screen cache.
 void RotateAndMap(Workspace& ws, int eye);
+// The same for the vectors [first, last) of the list, so that a frame can draw
+// a block while its nodes are still in the cache.
+void RotateAndMap(Workspace& ws, int eye, size_t first, size_t last);
 // The cache entry of a vector number, grown to hold it.
 CachedPoint& CacheEntry(ScreenCache& cache, int number);
 
