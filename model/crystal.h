@@ -1,0 +1,53 @@
+// A crystal structure as a CIF states it (the cell, the symmetry and the
+// atom sites of one data block), and the per-element table the pictures of
+// structures use. Plain records: the CIF reader (files/cif_file) fills the
+// first, the element table reader (files/element_table) the second, and the
+// structure core (symmetry/crystal_structure) makes a picture from both.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/types.h"
+
+namespace orv {
+
+struct CrystalCell {
+  Real a = 0, b = 0, c = 0;              // Å
+  Real alpha = 0, beta = 0, gamma = 0;   // degrees
+};
+
+struct AtomSite {
+  std::string label;        // "Fe2a"
+  std::string element;      // "Fe": from the type symbol without its charge, else the label's leading letters
+  std::string type_symbol;  // as written ("O2-", "Fe3+"); empty when the file has none
+  Real x = 0, y = 0, z = 0; // fractional coordinates
+  Real occupancy = 1;       // 1 when not given or unknown
+  Real b_iso = 0;           // Å²: B, or 8π² U; 0 when not given or unknown
+};
+
+struct CrystalData {
+  std::string block;                 // the data block's name
+  CrystalCell cell;
+  std::vector<std::string> symops;   // operator texts as written ("-x+1/2, y, z"), centring included; empty: none given
+  std::string hall_symbol;           // as written, empty when not given
+  std::string hm_symbol;             // Hermann–Mauguin symbol as written ("F m -3 m"), empty when not given
+  int it_number = 0;                 // International Tables number, 0 when not given
+  std::string formula;               // _chemical_formula_sum as written ("Na Cl"), empty when not given
+  std::string name;                  // the mineral name, else the common name; empty when neither is given
+  std::vector<AtomSite> sites;       // in the file's order
+};
+
+// Colour (0–15) and covalent radius (Å) of each element, by symbol.
+struct ElementStyle {
+  std::string symbol;               // "Fe", as written in the table
+  int colour = 15;
+  Real covalent_radius = 0;
+};
+struct ElementTable {
+  std::vector<ElementStyle> elements;
+  // The style of an element symbol, in any letter case; nullptr when unknown.
+  const ElementStyle* Find(std::string_view symbol) const;
+};
+
+}  // namespace orv
