@@ -9,6 +9,7 @@
 #include "model/workspace.h"
 #include "platform/machine.h"
 #include "shell/app.h"
+#include "shell/menu_commands.h"
 #include "widgets/ui.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   options.machine.base_dir = fs::current_path(ec).string();
   options.machine.script_path = Absolute(options.machine.script_path);
   options.machine.transcript_path = Absolute(options.machine.transcript_path);
+  options.file = Absolute(options.file);
   if (!options.workdir.empty()) {
     fs::current_path(options.workdir, ec);
     if (ec) {
@@ -50,7 +52,10 @@ int main(int argc, char** argv) {
   orv::Ui ui(*machine);
   auto ws = std::make_unique<orv::Workspace>();
   try {
-    return orv::RunProgram(*ws, ui);
+    // The file named on the command line opens once the main screen is drawn.
+    return orv::RunProgram(*ws, ui, [&options](orv::Workspace& w, orv::Ui& u) {
+      if (!options.file.empty()) orv::OpenPictureFile(w, u, options.file);
+    });
   } catch (const orv::QuitRequest&) {
     return 0;
   } catch (const orv::ScriptExhausted&) {

@@ -5,7 +5,9 @@
 namespace orv {
 
 const char kUsage[] =
-    "usage: orvanta [options]\n"
+    "usage: orvanta [options] [FILE]\n"
+    "  FILE               open at start-up: a vector file (.vec), CIF (.cif) or\n"
+    "                     polyhedra file (.phd), from any folder\n"
     "  --workdir DIR      working directory (VECTOR/, POLY/, DIFF/, PS/ and the tables)\n"
     "  --headless         draw into memory only; needs --script\n"
     "  --script FILE      take keyboard and mouse input from FILE\n"
@@ -52,6 +54,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       } else {
         out.machine.scale = static_cast<int>(number);
       }
+    } else if (!a.empty() && a[0] != '-') {
+      if (!out.file.empty()) {
+        *error = "one file only, not \"" + out.file + "\" and \"" + a + "\"";
+        return false;
+      }
+      out.file = a;
     } else {
       *error = "unknown option \"" + a + "\"";
       return false;

@@ -9,6 +9,7 @@ namespace orv {
 
 struct Options {
   std::string workdir;       // empty: the current directory
+  std::string file;          // a picture file to open at start-up; empty: none
   MachineOptions machine;
   bool help = false, version = false;
 };

@@ -80,8 +80,16 @@ void DiscardScreen(SavedScreen& saved) {
   for (Image& band : saved.bands) band = Image{};
 }
 
-std::vector<std::string> ListChoices(std::string_view mask) {
-  std::vector<std::string> names = ListFiles(mask);
+std::vector<std::string> ListChoices(std::string_view mask) { return ListChoices({mask}); }
+
+std::vector<std::string> ListChoices(std::initializer_list<std::string_view> masks) {
+  std::vector<std::string> names;
+  for (std::string_view mask : masks) {
+    std::vector<std::string> matching = ListFiles(mask);
+    names.insert(names.end(), matching.begin(), matching.end());
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
   std::stable_sort(names.begin(), names.end(), LessIgnoringCase);
   return names;
 }
@@ -134,7 +142,11 @@ bool PickFromList(Ui& ui, const std::vector<std::string>& names, int rows, std::
 }
 
 bool ChooseFile(Ui& ui, std::string_view mask, std::string& name, int max_length) {
-  const std::vector<std::string> all = ListChoices(mask);
+  return ChooseFile(ui, {mask}, name, max_length);
+}
+
+bool ChooseFile(Ui& ui, std::initializer_list<std::string_view> masks, std::string& name, int max_length) {
+  const std::vector<std::string> all = ListChoices(masks);
   const int total = static_cast<int>(all.size());
   const int pages = std::max(1, (total + kMaxListedFiles - 1) / kMaxListedFiles);
   KeepViewport keep(ui.g);

@@ -4,6 +4,7 @@
 // are work-area coordinates; pointer positions are screen pixels.
 #pragma once
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ void DiscardScreen(SavedScreen& saved);                // frees the copies
 
 // Names matching mask ("VECTOR\*.vec", any letter case), alphabetical, all of them.
 std::vector<std::string> ListChoices(std::string_view mask);
+// Names matching any of the masks (all in one folder: "VECTOR\*.vec", "VECTOR\*.cif"),
+// alphabetical over all of them, each once.
+std::vector<std::string> ListChoices(std::initializer_list<std::string_view> masks);
 int ListRows(int count);  // rows of the window: nearest(count / 4) + 1, a half to even
 
 // The window, its title and the names in rows × 4 columns (none highlighted), in the viewport.
@@ -45,5 +49,8 @@ bool PickFromList(Ui& ui, const std::vector<std::string>& names, int rows, std::
 // The whole selection: list, window (one page of 99 names at a time), pick,
 // screen put back. Same result as PickFromList: every listed name comes back whole.
 bool ChooseFile(Ui& ui, std::string_view mask, std::string& name, int max_length = kFileNameLength);
+// The same over the names of several masks in one list.
+bool ChooseFile(Ui& ui, std::initializer_list<std::string_view> masks, std::string& name,
+                int max_length = kFileNameLength);
 
 }  // namespace orv

@@ -1,5 +1,10 @@
 #include "shell/menu_commands.h"
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string_view>
+
 #include "diffraction/pattern.h"
 #include "files/polyhedra.h"
 #include "files/vector_file.h"
@@ -12,6 +17,7 @@
 #include "shell/file_chooser.h"
 #include "shell/main_screen.h"
 #include "shell/operator_editor.h"
+#include "shell/viewer.h"
 #include "symmetry/execute.h"
 #include "symmetry/operators.h"
 #include "vectors/editing.h"
@@ -31,14 +37,14 @@ void Report(Ui& ui, const Refusal& refusal) {
   else MessageBox(ui, refusal.message());
 }
 
-// "Open File": the workspace is reset only once a file was chosen and read;
-// a cancelled choice or a file that cannot be read leaves the picture as it was.
-void OpenFile(Workspace& ws, Ui& ui) {
-  std::string name = ws.files.vector_file_name;
-  if (!ChooseFile(ui, "VECTOR\\*.vec", name)) return;
+// A vector file's text (none: it could not be read) read aside and, when it
+// reads, made the picture: the workspace is reset only then; a file that
+// cannot be read leaves the picture as it was.
+void OpenVectorText(Workspace& ws, Ui& ui, const std::optional<std::string>& text, const std::string& name) {
   VectorPicture picture;
-  Refusal refusal = ReadVectorPicture(ResetSettings(ws.settings, ws.remembered_paper_colour), ws.lattice,
-                                      ws.matrix_table, name, ws.vector_limit, picture);
+  Refusal refusal = text ? ReadVectorPictureText(ResetSettings(ws.settings, ws.remembered_paper_colour), ws.lattice,
+                                                 ws.matrix_table, *text, name, ws.vector_limit, picture)
+                         : Refuse(name, ": cannot open !");
   if (refusal) {
     MessageBox(ui, refusal.message());
     return;
@@ -51,6 +57,23 @@ void OpenFile(Workspace& ws, Ui& ui) {
   // The operators of the file's space group or operator file; a missing
   // table is reported and the picture stays.
   if (Refusal refusal = LoadOperators(ws)) MessageBox(ui, refusal.message());
+}
+
+bool HasExtension(std::string_view name, std::string_view extension) {
+  if (name.size() < extension.size()) return false;
+  std::string_view end = name.substr(name.size() - extension.size());
+  return std::equal(end.begin(), end.end(), extension.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+// "Open File": vector files and CIFs in one list; a cancelled choice leaves the picture as it was.
+void OpenFile(Workspace& ws, Ui& ui) {
+  std::string name = ws.files.vector_file_name;
+  if (!ChooseFile(ui, {"VECTOR\\*.vec", "VECTOR\\*.cif"}, name)) return;
+  const std::string path = HostPath("VECTOR\\" + name);
+  if (HasExtension(name, ".cif")) OpenCrystalFile(ws, ui, path, name);
+  else OpenVectorText(ws, ui, ReadWholeFile(path), name);
 }
 
 void SymmetryOperation(Workspace& ws, Ui& ui) {
@@ -132,10 +155,11 @@ void DiffractionCommand(Workspace& ws, Ui& ui) {
   Beep(ui);
 }
 
-void ShowPolyhedra(Workspace& ws, Ui& ui) {
-  if (!ChooseFile(ui, "POLY\\*.phd", ws.files.polyhedra_file_name)) return;
+// A polyhedra file's text (none: it could not be read) shown with its title,
+// or its refusal with the picture as it was.
+void ShowPolyhedronText(Workspace& ws, Ui& ui, const std::optional<std::string>& text, const std::string& name) {
   std::string title;
-  Refusal refusal = ReadPolyhedron(ws, ws.files.polyhedra_file_name, &title, ws.vector_limit);
+  Refusal refusal = text ? ReadPolyhedronText(ws, *text, name, &title, ws.vector_limit) : Refuse(name, ": cannot open !");
   if (refusal) {
     MessageBox(ui, refusal.message());
     return;
@@ -145,7 +169,42 @@ void ShowPolyhedra(Workspace& ws, Ui& ui) {
   Beep(ui);
 }
 
+void ShowPolyhedra(Workspace& ws, Ui& ui) {
+  if (!ChooseFile(ui, "POLY\\*.phd", ws.files.polyhedra_file_name)) return;
+  const std::string& name = ws.files.polyhedra_file_name;
+  ShowPolyhedronText(ws, ui, ReadWholeFile(HostPath("POLY\\" + name)), name);
+}
+
 }  // namespace
+
+// ---- The place where a CIF becomes a picture (from "Open File" and from the
+// file named at start-up). Until the CIF reader is there it refuses.
+void OpenCrystalFile(Workspace& ws, Ui& ui, const std::string& host_path, const std::string& name) {
+  (void)ws;
+  (void)host_path;
+  MessageBox(ui, Refuse(name, ": cannot open !").message());
+}
+
+// The file told by its extension, opened as the menu commands would.
+static void OpenByExtension(Workspace& ws, Ui& ui, const std::string& host_path) {
+  const size_t cut = host_path.find_last_of("/\\");
+  const std::string name = cut == std::string::npos ? host_path : host_path.substr(cut + 1);
+  if (HasExtension(name, ".vec")) {
+    OpenVectorText(ws, ui, ReadWholeFile(host_path), name);
+  } else if (HasExtension(name, ".cif")) {
+    OpenCrystalFile(ws, ui, host_path, name);
+  } else if (HasExtension(name, ".phd")) {
+    ws.files.polyhedra_file_name = name;
+    ShowPolyhedronText(ws, ui, ReadWholeFile(host_path), name);
+  } else {
+    MessageBox(ui, Refuse(name, ": unknown kind of file !").message());
+  }
+}
+
+void OpenPictureFile(Workspace& ws, Ui& ui, const std::string& host_path) {
+  OpenByExtension(ws, ui, host_path);
+  RunViewLoop(ws, ui);  // the picture comes up as after a command, before the first input
+}
 
 // Each item reaches the operation of its own folder. "Cancel" (also a click
 // beside the menu) and a number no item has do nothing.

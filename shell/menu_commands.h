@@ -1,5 +1,7 @@
 // The commands of the main menu (Command::OpenFile to Command::MenuCancel).
 #pragma once
+#include <string>
+
 #include "model/workspace.h"
 #include "shell/commands.h"
 #include "widgets/ui.h"
@@ -7,5 +9,18 @@
 namespace orv {
 
 void CarryOutMenuCommand(Workspace& ws, Ui& ui, Command command);
+
+// Opens the file at host_path as the menu commands would, told by its
+// extension in any letter case: a vector file (.vec), a CIF (.cif) or a
+// polyhedra file (.phd); its name without folder becomes the current data
+// name. A file that cannot be read, or of another kind, gives its message box
+// and the picture stays. For the file named on the command line: the picture
+// is then drawn (and turns, when the file says so) until the first input, as
+// after a command.
+void OpenPictureFile(Workspace& ws, Ui& ui, const std::string& host_path);
+
+// A CIF (read from host_path, shown as name) made the picture, or its refusal
+// with the picture as it was. "Open File" comes here for VECTOR\*.cif.
+void OpenCrystalFile(Workspace& ws, Ui& ui, const std::string& host_path, const std::string& name);
 
 }  // namespace orv

@@ -111,6 +111,15 @@ TEST_F(ChooserTest, ListsMatchingFilesAlphabeticallyInAnyLetterCase) {
   EXPECT_TRUE(ListChoices("POLY\\*.phd").empty());  // no such folder
 }
 
+// "Open File" lists vector files and CIFs in one list: one alphabetical order
+// over both, letter case ignored, not the one mask's names after the other's.
+TEST_F(ChooserTest, TwoMasksMakeOneAlphabeticalList) {
+  MakeFiles({"b.vec", "A.CIF", "c.cif", "D.VEC", "a.vec", "notes.txt", "e.cifx"});
+  EXPECT_EQ(ListChoices({"VECTOR\\*.vec", "VECTOR\\*.cif"}),
+            (std::vector<std::string>{"A.CIF", "a.vec", "b.vec", "c.cif", "D.VEC"}));
+  EXPECT_EQ(ListChoices({"VECTOR\\*.vec", "VECTOR\\*.VEC"}), (std::vector<std::string>{"a.vec", "b.vec", "D.VEC"}));
+}
+
 TEST_F(ChooserTest, PagesOfNinetyNineNamesReachEveryFile) {
   MakeNumberedFiles(99);
   MakeFiles({"Z1.VEC", "Z2.VEC"});

@@ -62,7 +62,7 @@ TEST(EditingThroughTheScreen, PromptsAndResultsAsTheUserSeesThem) {
     script.insert(script.end(), c.keys.begin(), c.keys.end());
     ProgramRun run = RunProgram(std::string("edit-") + c.name, OnCubicF(script));
     EXPECT_EQ(run.exit_code, 0) << c.name << ": " << run.errors;
-    std::vector<std::string> expected = {"choose: 5 files"};  // opening the sample
+    std::vector<std::string> expected = {"choose: 12 files"};  // opening the sample
     expected.insert(expected.end(), c.expected.begin(), c.expected.end());
     EXPECT_EQ(TranscriptLines(run), expected) << c.name;
   }

@@ -110,7 +110,7 @@ TEST(SettingsPanel, CancelAfterASwitchKeepsModeBoxAndPictureInStep) {
     const std::string tag = "case " + std::to_string(++n);
     auto run = [&](const std::string& name, const std::vector<std::string>& steps, Workspace* ws) {
       std::vector<std::string> script = harness::MenuItem(1);
-      script.push_back(harness::PickName(c.sample, 5));
+      script.push_back(harness::PickName(c.sample, 12));
       script.insert(script.end(), steps.begin(), steps.end());
       script.insert(script.end(), {"wait 300", "shot after.png", kQuit});
       return RunInProcess(name + std::to_string(n), script, {}, ws);
@@ -143,7 +143,7 @@ TEST(SettingsPanel, LongValuesStayInTheirFields) {
   // On cubic_f.vec, whose picture stays up while nothing changes.
   auto on_picture = [](const std::string& name, const std::vector<std::string>& steps) {
     std::vector<std::string> script = harness::MenuItem(1);
-    script.insert(script.end(), {harness::PickName(1, 5), kSet});
+    script.insert(script.end(), {harness::PickName(1, 12), kSet});
     script.insert(script.end(), steps.begin(), steps.end());
     script.insert(script.end(), {"shot open.png", Row(11), "shot closed.png", kQuit});
     return RunInProcess(name, script, {});

@@ -19,12 +19,8 @@ using harness::kOperatorsCancel;
 using harness::kOperatorsOkay;
 using harness::kQuit;
 
-// MAIN, "Open File", then name `index` of the five samples (one column of two rows each).
-std::vector<std::string> Open(int index) {
-  int column = (index - 1) / 2, row = (index - 1) % 2;
-  return {kMain, ListRow(1),
-          "click " + std::to_string(60 + 150 * column) + " " + std::to_string(99 + 10 * row)};
-}
+// MAIN, "Open File", then name `index` of the twelve samples (vector files and CIFs).
+std::vector<std::string> Open(int index) { return {kMain, ListRow(1), harness::PickName(index, 12)}; }
 
 TEST(SymmetryThroughTheScreen, CubicFCellBecomesTheOrbitOfFm3m) {
   std::vector<std::string> script = Open(1);  // cubic_f.vec: 14 points of the cell, group 225
@@ -42,7 +38,7 @@ TEST(SymmetryThroughTheScreen, CubicFCellBecomesTheOrbitOfFm3m) {
 }
 
 TEST(SymmetryThroughTheScreen, IcosahedralOperatorsMakeOneHundredTwentyEqualVectors) {
-  std::vector<std::string> script = Open(4);  // ico_12.vec: the twelve ±e, icosahed.opr
+  std::vector<std::string> script = Open(5);  // ico_12.vec: the twelve ±e, icosahed.opr
   script.insert(script.end(), {kMain, ListRow(5), "key 0.7 -0.2 1.3 0.4 -0.9 0.1{Enter}",  // vector 13
                                kMain, ListRow(19), "key 13{Enter}", kQuit});
   Workspace ws;

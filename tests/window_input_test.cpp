@@ -26,12 +26,12 @@ TEST(WindowInput, TapsReachMenusTheChooserAndTheMainLoop) {
   // then "Quit". Each tap rests until the program has looked at the buttons
   // (it reads the pointer's position then), longer where it draws a picture.
   const std::string open = Tap(30, 125, 0.4) + Tap(150, 71, 0);
-  const std::string driver = open + "await_line 'choose: 5 files'\n" + Tap(60, 99, 0.8) +  //
-                             open + "await_line 'choose: 5 files' 2\n" + Tap(60, 99, 0.8) + Tap(30, 59, 0);
+  const std::string driver = open + "await_line 'choose: 12 files'\n" + Tap(60, 99, 0.8) +  //
+                             open + "await_line 'choose: 12 files' 2\n" + Tap(60, 99, 0.8) + Tap(30, 59, 0);
   ProgramRun run = harness::RunDriven("window-taps", driver);
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   const std::vector<std::string> lines = harness::TranscriptLines(run);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "choose: 5 files"), 2) << run.transcript;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "choose: 12 files"), 2) << run.transcript;
 }
 
 }  // namespace
