@@ -123,4 +123,11 @@ void DrawDrawingArea(Ui& ui, const Workspace& ws) {
   FillColour(ui, kDrawingLeft, kDrawingTop, kDrawingRight, kDrawingBottom, ws.settings.paper_colour);
 }
 
+void ShowPictureTitle(Ui& ui, const std::string& title) {
+  FillDark(ui, 5, 3, 635, 22);
+  SunkenOutline(ui, 5, 5, 630, 13, 1);
+  CentredShadowText(ui, 0, 639, 8, 14, title);
+  ui.machine.Say("title", title);
+}
+
 }  // namespace orv

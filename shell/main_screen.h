@@ -15,6 +15,8 @@ void DrawStarfield(Ui& ui);                // 500 random pixels in the title str
 void DrawMainScreen(Ui& ui, const Workspace& ws);
 void DrawPaperBox(Ui& ui, const Workspace& ws);
 void DrawModeBox(Ui& ui, const Workspace& ws);       // mode box, counters and lattice group
+// The title of a polyhedron or a structure over the top bar, until the next prompt redraws it.
+void ShowPictureTitle(Ui& ui, const std::string& title);
 // A counter as its column shows it: in full up to 999 999, larger counts in
 // millions cut to one decimal below ten ("1.2M "), whole above ("12M ").
 std::string CounterText(int count);

@@ -121,13 +121,6 @@ void ImportFile(Workspace& ws, Ui& ui) {
   DrawModeBox(ui, ws);
 }
 
-// The polyhedron's title stands over the top bar until the next prompt redraws it.
-void ShowTitle(Ui& ui, const std::string& title) {
-  FillDark(ui, 5, 3, 635, 22);
-  SunkenOutline(ui, 5, 5, 630, 13, 1);
-  CentredShadowText(ui, 0, 639, 8, 14, title);
-  ui.machine.Say("title", title);
-}
 
 // "3D Diffraction": chooses DIFF\*.hkl, reads it, asks hmax, Fmin and the
 // marks, and shows the reflections. A cancelled choice or a file that cannot
@@ -164,7 +157,7 @@ void ShowPolyhedronText(Workspace& ws, Ui& ui, const std::optional<std::string>&
     MessageBox(ui, refusal.message());
     return;
   }
-  ShowTitle(ui, title);
+  ShowPictureTitle(ui, title);
   DrawModeBox(ui, ws);
   Beep(ui);
 }
@@ -176,14 +169,6 @@ void ShowPolyhedra(Workspace& ws, Ui& ui) {
 }
 
 }  // namespace
-
-// ---- The place where a CIF becomes a picture (from "Open File" and from the
-// file named at start-up). Until the CIF reader is there it refuses.
-void OpenCrystalFile(Workspace& ws, Ui& ui, const std::string& host_path, const std::string& name) {
-  (void)ws;
-  (void)host_path;
-  MessageBox(ui, Refuse(name, ": cannot open !").message());
-}
 
 // The file told by its extension, opened as the menu commands would.
 static void OpenByExtension(Workspace& ws, Ui& ui, const std::string& host_path) {

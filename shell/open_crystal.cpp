@@ -1,0 +1,74 @@
+// A CIF made the picture: read, expanded by its symmetry and bonded aside,
+// then committed and shown with its title, as "Open File" shows a vector
+// file. A file that cannot be read or built is reported and the picture stays.
+#include <optional>
+#include <string>
+
+#include "files/cif_file.h"
+#include "files/element_table.h"
+#include "model/text_scanner.h"
+#include "platform/paths.h"
+#include "shell/main_screen.h"
+#include "shell/menu_commands.h"
+#include "symmetry/crystal_structure.h"
+#include "symmetry/operators.h"
+#include "widgets/input.h"
+#include "widgets/popup.h"
+#include "widgets/work_area.h"
+
+namespace orv {
+
+namespace {
+
+constexpr const char* kElementTableName = "elements.dat";
+constexpr const char* kSpaceGroupTableName = "oz.sgr";
+
+// The two shipped tables a structure needs: colours and radii by element, and
+// the space groups for a file that names its group without its operators.
+Refusal ReadStructureTables(ElementTable& elements, std::string& space_groups) {
+  const std::string element_path = FindDataFile(kElementTableName);
+  std::optional<std::string> text = element_path.empty() ? std::nullopt : ReadWholeFile(element_path);
+  if (!text) return Refuse(kElementTableName, ": cannot open !");
+  if (Refusal refusal = ReadElementTable(*text, kElementTableName, elements)) return refusal;
+  const std::string group_path = FindDataFile(kSpaceGroupTableName);
+  std::optional<std::string> groups = group_path.empty() ? std::nullopt : ReadWholeFile(group_path);
+  if (!groups) return Refuse("file: OZ.SGR  does not exist!");
+  space_groups = std::move(*groups);
+  return {};
+}
+
+Refusal BuildFromFile(const Workspace& ws, const std::string& host_path, const std::string& name,
+                      CrystalPicture& picture) {
+  std::optional<std::string> text = ReadWholeFile(host_path);
+  if (!text) return Refuse(name, ": cannot open !");
+  CrystalData data;
+  if (Refusal refusal = ReadCif(*text, name, data)) return refusal;
+  ElementTable elements;
+  std::string space_groups;
+  if (Refusal refusal = ReadStructureTables(elements, space_groups)) return refusal;
+  return BuildCrystalPicture(ResetSettings(ws.settings, ws.remembered_paper_colour), ws.lattice, data, elements,
+                             space_groups, name, ws.vector_limit, ws.connection_limit, picture);
+}
+
+}  // namespace
+
+void OpenCrystalFile(Workspace& ws, Ui& ui, const std::string& host_path, const std::string& name) {
+  CrystalPicture picture;
+  if (Refusal refusal = BuildFromFile(ws, host_path, name, picture)) {
+    MessageBox(ui, refusal.message());
+    return;
+  }
+  const std::string title = picture.title;
+  ResetForNewPicture(ws);
+  CommitCrystalPicture(ws, std::move(picture), name);
+  DrawTopBar(ui);
+  DrawPaperBox(ui, ws);
+  ShowPictureTitle(ui, title);
+  DrawModeBox(ui, ws);
+  // The operators of the matched space group, for "Symmetry Operation" in the
+  // file's own setting; a missing table is reported and the picture stays.
+  if (Refusal refusal = LoadOperators(ws)) MessageBox(ui, refusal.message());
+  else Beep(ui);
+}
+
+}  // namespace orv
