@@ -223,11 +223,13 @@ std::string_view ErrorText(int code) {
   }
 }
 
+// Keeps the first error that refuses the file. The parse goes on with the
+// parser's recovery until a handler stops it: stopped here, on some errors
+// (a data name given twice) the parser loses memory.
 int OnError(int code, size_t line, size_t, const UChar*, size_t, void* context) {
-  if (Recoverable(code)) return CIF_OK;
   Reader& r = *static_cast<Reader*>(context);
-  if (!r.refusal) r.refusal = Refuse(r.name, ": line ", line, ": ", ErrorText(code), " !");
-  return code;
+  if (!Recoverable(code) && !r.refusal) r.refusal = Refuse(r.name, ": line ", line, ": ", ErrorText(code), " !");
+  return CIF_OK;
 }
 
 // The element a type symbol or label begins with: one letter, and the next
@@ -323,6 +325,7 @@ constexpr int kStop = CIF_CLIENT_ERROR;
 
 int OnBlockStart(cif_container_tp* block, void* context) {
   Reader& r = *static_cast<Reader*>(context);
+  if (r.refusal) return kStop;
   UChar* code = nullptr;
   std::string name;
   if (block != nullptr && cif_container_get_code(block, &code) == CIF_OK && code != nullptr) {
@@ -336,6 +339,7 @@ int OnBlockStart(cif_container_tp* block, void* context) {
 
 int OnBlockEnd(cif_container_tp*, void* context) {
   Reader& r = *static_cast<Reader*>(context);
+  if (r.refusal) return kStop;
   if (std::any_of(r.single.begin(), r.single.end(), [](const auto& v) { return v.has_value(); }))
     if ((r.refusal = AddSite(r, r.single))) return kStop;
   if (r.block.sites.empty()) return kGoOn;
@@ -349,6 +353,7 @@ int OnFrameStart(cif_container_tp*, void*) { return CIF_TRAVERSE_SKIP_CURRENT; }
 
 int OnPacketStart(cif_packet_tp*, void* context) {
   Reader& r = *static_cast<Reader*>(context);
+  if (r.refusal) return kStop;
   r.packet = {};
   r.in_packet = true;
   return kGoOn;
@@ -356,6 +361,7 @@ int OnPacketStart(cif_packet_tp*, void* context) {
 
 int OnPacketEnd(cif_packet_tp*, void* context) {
   Reader& r = *static_cast<Reader*>(context);
+  if (r.refusal) return kStop;
   r.in_packet = false;
   if (std::any_of(r.packet.begin(), r.packet.end(), [](const auto& v) { return v.has_value(); }))
     if ((r.refusal = AddSite(r, r.packet))) return kStop;
@@ -364,6 +370,7 @@ int OnPacketEnd(cif_packet_tp*, void* context) {
 
 int OnItem(UChar* name, cif_value_tp* value, void* context) {
   Reader& r = *static_cast<Reader*>(context);
+  if (r.refusal) return kStop;
   if (name == nullptr || value == nullptr) return kGoOn;
   const std::optional<Field> field = FieldOf(name);
   if (!field) return kGoOn;
