@@ -5,12 +5,16 @@
 #   orvanta_system    platform/ without devices: paths, the in-memory screen, code page, font
 #   orvanta_platform  platform/ devices: machines, input scripts, PNG; SDL and libpng stay inside
 #   orvanta_model     model/: the Workspace record, vector store, matrices, number texts (standard library only)
-#   orvanta_cores     vectors/ files/ view/ print/ diffraction/ lattice/ symmetry/: drawing-free commands
+#   orvanta_cores     vectors/ files/ view/ print/ diffraction/ lattice/ symmetry/: drawing-free commands; the CIF API inside
 #   orvanta_widgets   widgets/: buttons, menus, entries, notes (no cores)
 #   orvanta_ui        shell/: screens, dialogs and the commands that ask, run and show
 set(ORVANTA_ROOT "${CMAKE_CURRENT_LIST_DIR}/..")
 cmake_path(NORMAL_PATH ORVANTA_ROOT)
 set(ORVANTA_CORE_FOLDERS vectors files view print diffraction lattice symmetry)
+
+# The CIF API (Debian libcif-dev) reads CIFs for files/; only the cores see it.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBCIF REQUIRED IMPORTED_TARGET libcif)
 
 # target's sources may include "FOLDER/..." for each folder named.
 function(orvanta_layer_sees target)
@@ -44,7 +48,7 @@ orvanta_layer_sees(orvanta_model model)
 orvanta_sources(ORVANTA_CORES_SOURCES ${ORVANTA_CORE_FOLDERS})
 add_library(orvanta_cores STATIC ${ORVANTA_CORES_SOURCES})
 orvanta_layer_sees(orvanta_cores ${ORVANTA_CORE_FOLDERS} model platform)
-target_link_libraries(orvanta_cores PUBLIC orvanta_model orvanta_system)
+target_link_libraries(orvanta_cores PUBLIC orvanta_model orvanta_system PRIVATE PkgConfig::LIBCIF)
 
 # The screen: devices, widgets and the shell (not in the fuzz build).
 function(orvanta_screen_layers)
