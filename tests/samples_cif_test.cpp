@@ -16,8 +16,15 @@
 //   kyanite.cif        32     46  Si-O         1.6266   (10 Si-O 1.627-1.649, 32 Al-O 1.846-1.987, 4 Al-Al 2.788-2.855)
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "files/cif_file.h"
+#include "files/element_table.h"
+#include "model/text_scanner.h"
+#include "symmetry/crystal_structure.h"
 
 namespace orv {
 namespace {
@@ -39,6 +46,48 @@ constexpr ExpectedSample kExpectedSamples[] = {
     {"zirconia.cif", 12, 21, "Zr-O", 2.0519},
     {"kyanite.cif", 32, 46, "Si-O", 1.6266},
 };
+
+std::string Shipped(const std::string& file) {
+  return ReadWholeFile(std::string(ORVANTA_SOURCE_DIR) + "/data/" + file).value_or("");
+}
+
+// The length of a bond from the fractional coordinates of its ends and the cell.
+double BondLength(const CrystalCell& cell, const VectorEntry& p, const VectorEntry& q) {
+  const double d[3] = {p.c[0] - q.c[0], p.c[1] - q.c[1], p.c[2] - q.c[2]};
+  const double ca = std::cos(cell.alpha * M_PI / 180), cb = std::cos(cell.beta * M_PI / 180),
+               cg = std::cos(cell.gamma * M_PI / 180);
+  const double g[3][3] = {{cell.a * cell.a, cell.a * cell.b * cg, cell.a * cell.c * cb},
+                          {cell.a * cell.b * cg, cell.b * cell.b, cell.b * cell.c * ca},
+                          {cell.a * cell.c * cb, cell.b * cell.c * ca, cell.c * cell.c}};
+  double sum = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) sum += d[i] * g[i][j] * d[j];
+  return std::sqrt(sum);
+}
+
+// Each shipped CIF read and built as "Open File" does it: the points and
+// bonds worked out independently, and its shortest bond.
+TEST(SampleStructures, EachSampleGivesItsAtomsAndBonds) {
+  ElementTable elements;
+  ASSERT_TRUE(ReadElementTable(Shipped("elements.dat"), "elements.dat", elements).ok());
+  const std::string groups = Shipped("oz.sgr");
+  for (const ExpectedSample& s : kExpectedSamples) {
+    SCOPED_TRACE(s.file);
+    CrystalData data;
+    Refusal read = ReadCif(Shipped(std::string("VECTOR/") + s.file), s.file, data);
+    ASSERT_TRUE(read.ok()) << read.message();
+    CrystalPicture picture;
+    Refusal built = BuildCrystalPicture(Settings{}, Lattice{}, data, elements, groups, s.file, kMaxVectorNumber,
+                                        kMaxConnectionNumber, picture);
+    ASSERT_TRUE(built.ok()) << built.message();
+    EXPECT_EQ(static_cast<int>(picture.points.size()), s.points);
+    EXPECT_EQ(static_cast<int>(picture.bonds.size()), s.bonds);
+    double shortest = 1e9;
+    for (const ConnectionNode& b : picture.bonds)
+      shortest = std::min(shortest, BondLength(data.cell, picture.points[b.v1 - 1], picture.points[b.v2 - 1]));
+    EXPECT_NEAR(shortest, s.length, 5e-4) << s.pair;
+  }
+}
 
 TEST(SampleStructures, EveryListedSampleIsShipped) {
   for (const ExpectedSample& s : kExpectedSamples)

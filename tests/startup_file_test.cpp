@@ -44,14 +44,12 @@ TEST(StartUpFile, OpenFileListsTheSampleCifsAmongTheVectorFiles) {
   ProgramRun vec = RunProgram("open-list-vec", harness::Joined({MenuItem(1), {PickName(4, 12)}, kShotAndQuit}));
   ASSERT_EQ(vec.exit_code, 0) << vec.errors;
   EXPECT_EQ(Lines(vec), (std::vector<std::string>{"choose: 12 files"}));
-  ProgramRun cif = RunProgram("open-list-cif", harness::Joined({MenuItem(1), {PickName(3, 12), kCloseBox}, kShotAndQuit}));
+  ProgramRun cif = RunProgram("open-list-cif", harness::Joined({MenuItem(1), {PickName(3, 12)}, kShotAndQuit}));
   ASSERT_EQ(cif.exit_code, 0) << cif.errors;
-  ASSERT_FALSE(Lines(cif).empty());
-  EXPECT_EQ(Lines(cif)[0], "choose: 12 files");
-  EXPECT_NE(cif.transcript.find("diamond.cif"), std::string::npos) << cif.transcript;
+  EXPECT_EQ(Lines(cif), (std::vector<std::string>{"choose: 12 files", "title: C  Diamond  F d -3 m :1", "beep"}));
   // The last of the twelve, alone in the third column's last row, is zirconia.cif.
-  ProgramRun last = RunProgram("open-list-last", harness::Joined({MenuItem(1), {PickName(12, 12), kCloseBox}, kShotAndQuit}));
-  EXPECT_NE(last.transcript.find("zirconia.cif"), std::string::npos) << last.transcript;
+  ProgramRun last = RunProgram("open-list-last", harness::Joined({MenuItem(1), {PickName(12, 12)}, kShotAndQuit}));
+  EXPECT_NE(last.transcript.find("title: O2 Zr  Baddeleyite  P 1 21/c 1"), std::string::npos) << last.transcript;
 }
 
 // `orvanta FILE`, FILE relative to where the program started (the harness
@@ -111,14 +109,16 @@ TEST(StartUpFile, AMissingFileOrAnUnknownKindGivesAMessageBox) {
   }
 }
 
-// A CIF named at start-up goes where "Open File" sends one and says the same.
-TEST(StartUpFile, ACifGoesWhereOpenFileSendsIt) {
-  ProgramRun menu = RunProgram("menu-rutile", harness::Joined({MenuItem(1), {PickName(9, 12), kCloseBox}, kShotAndQuit}));
-  ProgramRun start = RunProgram("start-rutile", harness::Joined({{kCloseBox}, kShotAndQuit}), false,
-                                "--seed 1 work/VECTOR/rutile.cif");
+// A CIF named at start-up shows what "Open File" shows for it.
+TEST(StartUpFile, ACifOpensAsFromTheMenu) {
+  ProgramRun menu = RunProgram("menu-rutile", harness::Joined({MenuItem(1), {PickName(9, 12)}, kShotAndQuit}));
+  ProgramRun start = RunProgram("start-rutile", kShotAndQuit, false, "--seed 1 work/VECTOR/rutile.cif");
   ASSERT_EQ(start.exit_code, 0) << start.errors;
+  EXPECT_EQ(Lines(start), (std::vector<std::string>{"title: O2 Ti  Rutile  P 42/m n m", "beep"}));
   EXPECT_EQ(WithoutChoose(Lines(menu)), Lines(start));
-  EXPECT_NE(start.transcript.find("rutile.cif"), std::string::npos) << start.transcript;
+  harness::Screen want = LoadShot(menu, "shown.png"), got = LoadShot(start, "shown.png");
+  ASSERT_TRUE(want.ok() && got.ok());
+  EXPECT_EQ(FirstDifference(want, got), "");
 }
 
 TEST(StartUpFile, HelpNamesTheFileArgumentAndASecondFileIsRefused) {

@@ -1,0 +1,181 @@
+// Structures from CIFs through the real program: every sample opened from
+// "Open File", printed, saved as a vector file and that file reopened; and
+// CIFs that cannot be read, which leave the picture as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/harness.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+using harness::FirstDifference;
+using harness::Joined;
+using harness::ListRow;
+using harness::LoadShot;
+using harness::MenuItem;
+using harness::PickName;
+using harness::ProgramRun;
+using harness::RunInProcess;
+using harness::RunProgram;
+using harness::TranscriptLines;
+using harness::kCloseBox;
+using harness::kPrint;
+using harness::kQuit;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The names "Open File" lists in a working folder: vector files and CIFs,
+// alphabetical in any letter case.
+std::vector<std::string> OpenFileNames(const std::string& vector_folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(vector_folder)) {
+    const std::string name = entry.path().filename().string(), ext = Lower(entry.path().extension().string());
+    if (entry.is_regular_file() && (ext == ".vec" || ext == ".cif")) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+  return names;
+}
+
+// The click that picks `name` among the names listed after `added` joins them.
+std::string Pick(const std::string& name, std::vector<std::string> added = {}) {
+  std::vector<std::string> names = OpenFileNames(std::string(ORVANTA_SOURCE_DIR) + "/data/VECTOR");
+  names.insert(names.end(), added.begin(), added.end());
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+  const auto at = std::find(names.begin(), names.end(), name);
+  EXPECT_NE(at, names.end()) << name;
+  return PickName(static_cast<int>(at - names.begin()) + 1, static_cast<int>(names.size()));
+}
+
+// The value line under a section header of a vector file.
+int Count(const std::string& file, const std::string& header) {
+  const size_t at = file.find(header + "\r\n");
+  return at == std::string::npos ? -1 : std::stoi(file.substr(at + header.size() + 2));
+}
+
+// The lines of a section, up to the next header or the end.
+std::vector<std::string> Section(const std::string& file, const std::string& header) {
+  std::vector<std::string> lines;
+  size_t at = file.find(header + "\r\n");
+  if (at == std::string::npos) return lines;
+  std::istringstream in(file.substr(at + header.size() + 2));
+  for (std::string line; std::getline(in, line) && line.rfind("[", 0) != 0;) lines.push_back(line);
+  return lines;
+}
+
+struct Sample {
+  const char* file;
+  const char* title;
+  int points, bonds;
+};
+
+// Each sample: opened from the chooser, shown with its title, printed, saved
+// as a vector file with its atoms and bonds, and that file reopened and saved
+// again gives the same vectors and the same connections (their lines come
+// back in reverse order, as for every vector file).
+TEST(CrystalThroughTheScreen, EverySampleOpensPrintsSavesAndReopensTheSame) {
+  const Sample samples[] = {
+      {"rocksalt.cif", "Cl Na  Halite  F m -3 m", 27, 54},
+      {"diamond.cif", "C  Diamond  F d -3 m :1", 18, 16},
+      {"rutile.cif", "O2 Ti  Rutile  P 42/m n m", 15, 26},
+      {"srtio3.cif", "O3 Sr Ti  strontium titanate  P m -3 m", 15, 50},
+      {"quartz.cif", "O2 Si  Quartz  P 32 2 1", 11, 10},
+      {"zirconia.cif", "O2 Zr  Baddeleyite  P 1 21/c 1", 12, 21},
+      {"kyanite.cif", "Al2 O5 Si  Kyanite  P -1", 32, 46},
+  };
+  for (const Sample& s : samples) {
+    SCOPED_TRACE(s.file);
+    ProgramRun run = RunProgram(
+        "crystal-sample",
+        Joined({MenuItem(1), {Pick(s.file), "wait 300", "shot opened.png", kPrint, ListRow(1)}, MenuItem(3),
+                {"key SAVED1{Enter}"}, MenuItem(1), {Pick("SAVED1.VEC", {"SAVED1.VEC"})}, MenuItem(3),
+                {"key SAVED2{Enter}", kQuit}}));
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    const std::vector<std::string> lines = TranscriptLines(run);
+    ASSERT_GE(lines.size(), 3u) << run.transcript;
+    EXPECT_EQ(lines[1], std::string("title: ") + s.title);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "note: Done !"), 3) << run.transcript;  // printed, saved twice
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("box:", 0) == 0; }), 0)
+        << run.transcript;
+
+    const harness::Screen shot = LoadShot(run, "opened.png");
+    ASSERT_TRUE(shot.ok());
+    int drawn = 0;  // bonds in the drawing area
+    for (int y = 60; y < 440; ++y)
+      for (int x = 70; x < 580; ++x) drawn += shot.Colour(x, y) != 0;
+    EXPECT_GT(drawn, 50);
+
+    const std::string printed = ReadFile(run.workdir + "/PS/VECTOR.PS");
+    EXPECT_NE(printed.find("showpage"), std::string::npos);
+
+    const std::string first = ReadFile(run.workdir + "/VECTOR/SAVED1.VEC"),
+                      second = ReadFile(run.workdir + "/VECTOR/SAVED2.VEC");
+    EXPECT_EQ(Count(first, "[number of vectors]"), s.points);
+    EXPECT_EQ(Count(first, "[number of connections]"), s.bonds);
+    EXPECT_EQ(Section(first, "[lattice parameters]"), Section(second, "[lattice parameters]"));
+    EXPECT_EQ(Section(first, "[spacegroup number]"), Section(second, "[spacegroup number]"));
+    EXPECT_EQ(Section(first, "[vectors]"), Section(second, "[vectors]"));
+    std::vector<std::string> bonds = Section(first, "[connections]"), again = Section(second, "[connections]");
+    std::reverse(again.begin(), again.end());
+    EXPECT_EQ(bonds, again);
+  }
+}
+
+// A CIF that cannot be read or built gives its message box naming the file
+// and the fault; the picture read before stays, pixel for pixel.
+TEST(CrystalThroughTheScreen, AMalformedCifIsReportedAndThePictureStays) {
+  const std::string cell =
+      "_cell_length_a 4\n_cell_length_b 4\n_cell_length_c 4\n"
+      "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n";
+  const std::string sites = "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nNa1 0 0 0\n";
+  struct Case {
+    std::string text, box;
+  } cases[] = {
+      {"data_x\n" + sites, "box: bad.cif: no cell !"},
+      {"data_x\n" + cell, "box: bad.cif: no atom sites !"},
+      {"data_x\n" + cell + "loop_\n_space_group_symop_operation_xyz\n'x,y'\n" + sites,
+       "box: bad.cif: operator 'x,y' has 2 parts !"},
+      {"data_x\n" + cell + "_space_group_name_Hall '-Q 9'\n" + sites, "box: bad.cif: space group '-Q 9' not found !"},
+      {"data_x\n" + cell + "_chemical_name_common\n;\nnever closed\n" + sites, "box: bad.cif: line 17: "},
+      {"not a CIF at all", "box: bad.cif: "},
+  };
+  auto open_cubic_then_bad = [](const std::vector<std::string>& tail) {
+    return Joined({MenuItem(1), {Pick("cubic_f.vec", {"bad.cif"}), "wait 300", "move 630 470", "shot before.png"},
+                   MenuItem(1), {Pick("bad.cif", {"bad.cif"})}, tail});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ProgramRun run = RunInProcess(
+        "crystal-malformed", open_cubic_then_bad({kCloseBox, "move 630 470", "wait 300", "shot after.png", kQuit}),
+        [&c](Workspace&, Ui&) { std::ofstream("VECTOR/bad.cif", std::ios::binary) << c.text; });
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    const std::vector<std::string> lines = TranscriptLines(run);
+    const auto box = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("box:", 0) == 0; });
+    ASSERT_NE(box, lines.end()) << run.transcript;
+    EXPECT_EQ(box->substr(0, c.box.size()), c.box);
+    EXPECT_GT(box->size(), c.box.size() - 1) << *box;
+    // The drawing area and the mode box as before the failed open.
+    EXPECT_EQ(FirstDifference(LoadShot(run, "before.png"), LoadShot(run, "after.png"), 60, 50, 639, 479), "");
+  }
+}
+
+}  // namespace
+}  // namespace orv
