@@ -2,9 +2,9 @@
 // in general position of group 225 (192 images each) and one at the origin
 // (4 atoms and their repetitions at 1, 14), C, N, O and H at random in a 45 Å
 // cube, with the 192 operators as a CIF lists them and no Hall symbol, so
-// that the group is matched by its operator set. Timed: the picture built
-// from the CrystalData (operators read, group matched, sites expanded and
-// merged, bonds found) and committed. Target: under 100 ms.
+// that the group is matched by its operator set, written as a CIF. Timed:
+// the CIF's text read, the picture built (operators read, group matched,
+// sites expanded and merged, bonds found) and committed. Target: under 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <optional>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files/cif_file.h"
 #include "files/element_table.h"
 #include "model/text_scanner.h"
 #include "model/workspace.h"
@@ -65,6 +66,22 @@ CrystalData LargeStructure(const std::string& table) {
   return d;
 }
 
+// The structure as a CIF writes it.
+std::string CifText(const CrystalData& d) {
+  std::string text = "data_large\n_chemical_formula_sum '" + d.formula + "'\n";
+  const Real cell[6] = {d.cell.a, d.cell.b, d.cell.c, d.cell.alpha, d.cell.beta, d.cell.gamma};
+  const char* const names[6] = {"length_a", "length_b", "length_c", "angle_alpha", "angle_beta", "angle_gamma"};
+  for (int k = 0; k < 6; ++k) text += std::string("_cell_") + names[k] + " " + std::to_string(cell[k]) + "\n";
+  text += "loop_\n_space_group_symop_operation_xyz\n";
+  for (const std::string& op : d.symops) text += "'" + op + "'\n";
+  text += "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
+          "_atom_site_fract_z\n_atom_site_occupancy\n";
+  for (const AtomSite& a : d.sites)
+    text += a.label + " " + a.element + " " + std::to_string(a.x) + " " + std::to_string(a.y) + " " +
+            std::to_string(a.z) + " 1\n";
+  return text;
+}
+
 void BM_OpenCrystalStructure(benchmark::State& state) {
   const std::string table = DataText("oz.sgr");
   ElementTable elements;
@@ -72,9 +89,14 @@ void BM_OpenCrystalStructure(benchmark::State& state) {
     state.SkipWithError("no element table");
     return;
   }
-  const CrystalData data = LargeStructure(table);
+  const std::string text = CifText(LargeStructure(table));
   Workspace ws;
   for (auto _ : state) {
+    CrystalData data;
+    if (Refusal refusal = ReadCif(text, "large.cif", data)) {
+      state.SkipWithError(refusal.message().c_str());
+      return;
+    }
     CrystalPicture picture;
     Refusal refusal = BuildCrystalPicture(ws.settings, ws.lattice, data, elements, table, "large.cif",
                                           kMaxVectorNumber, kMaxConnectionNumber, picture);
