@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   options.machine.base_dir = fs::current_path(ec).string();
   options.machine.script_path = Absolute(options.machine.script_path);
   options.machine.transcript_path = Absolute(options.machine.transcript_path);
+  const std::string file_as_given = options.file;
   options.file = Absolute(options.file);
   if (!options.workdir.empty()) {
     fs::current_path(options.workdir, ec);
@@ -43,6 +44,11 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // A relative name that is not there from the start folder may name a file
+  // of the working folder ("orvanta VECTOR/rutile.cif" from anywhere).
+  if (!file_as_given.empty() && fs::path(file_as_given).is_relative() && !fs::exists(options.file, ec) &&
+      fs::is_regular_file(file_as_given, ec))
+    options.file = Absolute(file_as_given);
 
   std::unique_ptr<orv::Machine> machine = orv::MakeMachine(options.machine, &error);
   if (!machine) {

@@ -7,7 +7,8 @@ namespace orv {
 const char kUsage[] =
     "usage: orvanta [options] [FILE]\n"
     "  FILE               open at start-up: a vector file (.vec), CIF (.cif) or\n"
-    "                     polyhedra file (.phd), from any folder\n"
+    "                     polyhedra file (.phd), from any folder (a relative name\n"
+    "                     not found there is looked for in the working folder)\n"
     "  --workdir DIR      working directory (VECTOR/, POLY/, DIFF/, PS/ and the tables)\n"
     "  --headless         draw into memory only; needs --script\n"
     "  --script FILE      take keyboard and mouse input from FILE\n"

@@ -109,10 +109,12 @@ TEST(StartUpFile, AMissingFileOrAnUnknownKindGivesAMessageBox) {
   }
 }
 
-// A CIF named at start-up shows what "Open File" shows for it.
+// A CIF named at start-up shows what "Open File" shows for it. The name is
+// relative to the working folder ("orvanta VECTOR/rutile.cif"): not there
+// from where the program started, it is found there.
 TEST(StartUpFile, ACifOpensAsFromTheMenu) {
   ProgramRun menu = RunProgram("menu-rutile", harness::Joined({MenuItem(1), {PickName(9, 12)}, kShotAndQuit}));
-  ProgramRun start = RunProgram("start-rutile", kShotAndQuit, false, "--seed 1 work/VECTOR/rutile.cif");
+  ProgramRun start = RunProgram("start-rutile", kShotAndQuit, false, "--seed 1 VECTOR/rutile.cif");
   ASSERT_EQ(start.exit_code, 0) << start.errors;
   EXPECT_EQ(Lines(start), (std::vector<std::string>{"title: O2 Ti  Rutile  P 42/m n m", "beep"}));
   EXPECT_EQ(WithoutChoose(Lines(menu)), Lines(start));
