@@ -1,8 +1,7 @@
 // Reading a CIF with the CIF API: its parser calls back for each data block,
 // loop packet and item; the reader keeps the items it knows, per block, and
-// stops at the end of the first block that has atom sites. The packets are
-// not recorded in the library's own copy of the CIF (only the few single
-// items are, so that the library sees a name given twice).
+// stops at the end of the first block that has atom sites. Of the library's
+// own copy of the CIF only the blocks and loop headers are recorded.
 #include "files/cif_file.h"
 
 #include <cif.h>
@@ -157,6 +156,7 @@ struct Reader {
   std::vector<std::string> symops_new, symops_old;
   SiteValues packet, single;  // the loop packet being read; the site items outside loops
   bool in_packet = false;
+  size_t line = 0;  // of the last data name
 
   void StartBlock(std::string block_name) {
     block = CrystalData{};
@@ -322,6 +322,7 @@ Refusal FinishBlock(Reader& r) {
 // the refusal or the block).
 constexpr int kGoOn = CIF_TRAVERSE_CONTINUE;
 constexpr int kStop = CIF_CLIENT_ERROR;
+constexpr int kSkip = CIF_TRAVERSE_SKIP_CURRENT;  // read, but not recorded
 
 int OnBlockStart(cif_container_tp* block, void* context) {
   Reader& r = *static_cast<Reader*>(context);
@@ -349,7 +350,7 @@ int OnBlockEnd(cif_container_tp*, void* context) {
 }
 
 // Save frames belong to dictionaries; a data block's frames are passed over.
-int OnFrameStart(cif_container_tp*, void*) { return CIF_TRAVERSE_SKIP_CURRENT; }
+int OnFrameStart(cif_container_tp*, void*) { return kSkip; }
 
 int OnPacketStart(cif_packet_tp*, void* context) {
   Reader& r = *static_cast<Reader*>(context);
@@ -365,20 +366,33 @@ int OnPacketEnd(cif_packet_tp*, void* context) {
   r.in_packet = false;
   if (std::any_of(r.packet.begin(), r.packet.end(), [](const auto& v) { return v.has_value(); }))
     if ((r.refusal = AddSite(r, r.packet))) return kStop;
-  return CIF_TRAVERSE_SKIP_CURRENT;  // not kept in the library's copy
+  return kSkip;
 }
 
+// The data names' lines, for the reader's own messages.
+void OnDataName(size_t line, size_t, const UChar*, size_t, void* context) {
+  static_cast<Reader*>(context)->line = line;
+}
+
+// Items are not recorded in the library's copy of the CIF either (storing a
+// CIF 2.0 list of a hundred values there never ends), so the library sees no
+// data name given twice outside a loop: the reader checks its own.
 int OnItem(UChar* name, cif_value_tp* value, void* context) {
   Reader& r = *static_cast<Reader*>(context);
   if (r.refusal) return kStop;
-  if (name == nullptr || value == nullptr) return kGoOn;
-  const std::optional<Field> field = FieldOf(name);
-  if (!field) return kGoOn;
+  const std::optional<Field> field = name != nullptr && value != nullptr ? FieldOf(name) : std::nullopt;
+  if (!field) return kSkip;
   Value v = ReadValue(value);
+  auto twice = [&] {
+    r.refusal = Refuse(r.name, ": line ", r.line, ": ", ErrorText(CIF_DUP_ITEMNAME), " !");
+    return kStop;
+  };
   if (*field >= kFirstSiteField) {
-    (r.in_packet ? r.packet : r.single)[*field - kFirstSiteField] = std::move(v);
+    std::optional<Value>& slot = (r.in_packet ? r.packet : r.single)[*field - kFirstSiteField];
+    if (slot && !r.in_packet) return twice();
+    slot = std::move(v);
   } else if (*field == kSymopNew || *field == kSymopOld) {
-    if (!v.known) return kGoOn;
+    if (!v.known) return kSkip;
     std::vector<std::string>& list = *field == kSymopNew ? r.symops_new : r.symops_old;
     if (v.cut) r.refusal = Refuse(r.name, ": operator ", list.size() + 1, " is longer than ", kMaxCifTextLength, " characters !");
     else if (list.size() >= static_cast<std::size_t>(kMaxCifOperators))
@@ -387,8 +401,28 @@ int OnItem(UChar* name, cif_value_tp* value, void* context) {
     list.push_back(std::move(v.text));
   } else if (!r.items[*field]) {
     r.items[*field] = std::move(v);
+  } else if (!r.in_packet) {
+    return twice();
   }
-  return kGoOn;
+  return kSkip;
+}
+
+// The parser reads a CIF 2.0 list or table by recursion, one level of the
+// stack for each one open: a text that leaves more than this many open at
+// once is refused before it is read. Every bracket counts, quoted or in any
+// encoding; only a made-up file comes near.
+constexpr int kMaxOpenLists = 1000;
+
+bool TooDeep(std::string_view text) {
+  int open = 0;
+  for (char c : text) {
+    if (c == '[' || c == '{') {
+      if (++open > kMaxOpenLists) return true;
+    } else if ((c == ']' || c == '}') && open > 0) {
+      --open;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -408,6 +442,7 @@ Refusal ReadCif(std::string_view text, const std::string& name, CrystalData& out
     if (lines.empty() || lines.back() != '\n') lines += '\n';
     text = lines;
   }
+  if (TooDeep(text)) return Refuse(name, ": more than ", kMaxOpenLists, " lists or tables open at once !");
   Reader reader(name);
   cif_handler_tp handler{};
   handler.handle_block_start = OnBlockStart;
@@ -420,6 +455,7 @@ Refusal ReadCif(std::string_view text, const std::string& name, CrystalData& out
   if (cif_parse_options_create(&options) != CIF_OK) return Refuse(name, ": cannot open !");
   options->handler = &handler;
   options->error_callback = OnError;
+  options->dataname_callback = OnDataName;
   options->user_data = &reader;
   options->default_encoding_name = "UTF-8";  // a CIF 1.1 without a byte-order mark, whatever the locale
   FILE* stream = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");

@@ -100,6 +100,11 @@ TEST(CifFileTest, ReadsTheWaysACifIsWritten) {
          EXPECT_EQ(d.name, "\x8F" "kermanite");
          EXPECT_EQ(d.sites.size(), 2u);
        }},
+      {"CIF 2.0: long lists, thousands of lists, few open at once, lists in a loop",
+       "#\\#CIF_2.0\n" + kRockSalt + "_x [" + Replace(std::string(5000, '.'), ".", "[1 {'k':[2]}] ") + "]\n" +
+           "_y [" + Replace(std::string(1000, '.'), ".", "1 ") + "]\nloop_\n_z\n_w\n" +
+           Replace(std::string(100, '.'), ".", "[1 2 3] {'a':[4 5 6] 'b':7}\n"),
+       [](const CrystalData& d) { EXPECT_EQ(d.sites.size(), 2u); }},
       {"? and . are unknown, also quoted",
        "data_x\n" + kCell +
            "_symmetry_space_group_name_H-M ?\n_space_group_IT_number .\n_chemical_formula_sum '?'\n"
@@ -248,6 +253,9 @@ TEST(CifFileTest, RefusesNamingTheFileAndTheFault) {
       {"data_x\n_cell_length_a\n" + kSites, "t.cif: line 3: data name without a value !"},
       {"#\\#CIF_2.0\ndata_x\n_x [1 2\n" + kCell + kSites, "t.cif: line 4: list or table not closed !"},
       {"data_x\nloop_\n_a\n_b\n" + kRockSalt, "t.cif: line 5: loop without values !"},
+      // The parser would run out of stack.
+      {"#\\#CIF_2.0\n" + kRockSalt + "_x " + std::string(200000, '[') + "\n",
+       "t.cif: more than 1000 lists or tables open at once !"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 200));
