@@ -96,6 +96,9 @@ Refusal ExpandSites(const CrystalData& data, const std::vector<SymOp>& ops, cons
       Atom a{{}, s};
       for (int i = 0; i < 3; ++i)
         a.f[i] = IntoCell(op.rot[i][0] * x[0] + op.rot[i][1] * x[1] + op.rot[i][2] * x[2] + op.shift[i]);
+      // A coordinate near the largest number can leave the numbers under an operator.
+      if (!std::isfinite(a.f[0]) || !std::isfinite(a.f[1]) || !std::isfinite(a.f[2]))
+        return Refuse(name, ": site ", site.label, " has no position !");
       const int64_t c[3] = {cell_of(a.f[0]), cell_of(a.f[1]), cell_of(a.f[2])};
       int same = -1;
       for (int64_t i = c[0] - 1; i <= c[0] + 1 && same < 0; ++i)

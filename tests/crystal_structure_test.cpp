@@ -348,6 +348,9 @@ TEST(CrystalStructure, RefusesWhatGivesNoPicture) {
        "test.cif: no atom sites !"},
       {with([](CrystalData& d) { d.sites[1].y = INFINITY; }), kMaxVectorNumber, kMaxConnectionNumber,
        "test.cif: site Cl1 has no position !"},
+      // Finite, but its images under "-x+y"-like sums are not.
+      {with([](CrystalData& d) { d.symops = {"x,y,z", "x+y,y,z"}, d.sites[1].x = d.sites[1].y = 1e308; }),
+       kMaxVectorNumber, kMaxConnectionNumber, "test.cif: site Cl1 has no position !"},
       {with([](CrystalData&) {}), 26, kMaxConnectionNumber, "test.cif: too many atoms (more than 26) !"},
       {with([](CrystalData&) {}), 3, kMaxConnectionNumber, "test.cif: too many atoms (more than 3) !"},
       {with([](CrystalData&) {}), kMaxVectorNumber, 53, "test.cif: too many bonds (more than 53) !"},
