@@ -14,7 +14,7 @@ namespace {
 
 constexpr size_t kKeyQueueLimit = 64;  // bytes typed ahead before more are dropped
 constexpr int kHeadlessFrameMs = 16;   // program time of one frame of a moving picture,
-constexpr size_t kHeadlessFrameBlock = 100000;  // for each of these points begun
+constexpr size_t kHeadlessFrameBlock = 100000;  // for each of these points and connections begun
 constexpr int kIdleWaitMs = 50;        // longest block of an idle poll; input ends it at once
 
 }  // namespace
@@ -111,9 +111,9 @@ int DeviceMachine::ReportedY() const { return std::clamp(mouse_y_, min_y_, max_y
 
 // ---- time -----------------------------------------------------------------
 
-void DeviceMachine::EndFrame(size_t vectors) {
+void DeviceMachine::EndFrame(size_t items) {
   if (!HasDisplay()) {
-    const size_t blocks = std::max<size_t>(1, (vectors + kHeadlessFrameBlock - 1) / kHeadlessFrameBlock);
+    const size_t blocks = std::max<size_t>(1, (items + kHeadlessFrameBlock - 1) / kHeadlessFrameBlock);
     Delay(int(std::min<size_t>(blocks, 1000)) * kHeadlessFrameMs);
     return;
   }

@@ -32,7 +32,7 @@ class DeviceMachine : public Machine, private ScriptTarget {
   void SetCursorShape(const CursorShape& shape) override;
 
   void Delay(int ms) override;  // presents, then pumps events while the time passes
-  void EndFrame(size_t vectors) override;     // presents, then waits out the rest of the refresh period
+  void EndFrame(size_t items) override;     // presents, then waits out the rest of the refresh period
   void PresentNow() override { UpdateScreen(false); }
   void SetBusy(bool busy) override { busy_ = busy; }
   uint64_t Millis() override { return Now(); }

@@ -73,13 +73,13 @@ class Machine {
   virtual uint64_t Millis() = 0;          // program time since start
   virtual ClockReading Clock() = 0;       // wall clock and calendar
   virtual void Tone(int hz, int ms) = 0;  // a short quiet tone; silent without audio
-  // A frame of a moving picture of `vectors` points is drawn: show it and
-  // wait for the next display refresh (60 a second without a refresh signal),
-  // so that a rotating picture turns at the same speed everywhere. Headless,
-  // a frame takes 16 ms of program time for each 100 000 points begun, about
-  // what drawing it takes on a screen, so that a held click sees as many
-  // frames of a huge picture as it would there.
-  virtual void EndFrame(size_t vectors) = 0;
+  // A frame of a moving picture of `items` points and connections is drawn:
+  // show it and wait for the next display refresh (60 a second without a
+  // refresh signal), so that a rotating picture turns at the same speed
+  // everywhere. Headless, a frame takes 16 ms of program time for each
+  // 100 000 items begun, about what drawing it takes on a screen, so that a
+  // held click sees as many frames of a huge picture as it would there.
+  virtual void EndFrame(size_t items) = 0;
   // Shows what is drawn now, without waiting for input: for a note that stays
   // up while a long operation runs and polls nothing.
   virtual void PresentNow() {}

@@ -153,7 +153,7 @@ void RunViewLoop(Workspace& ws, Ui& ui) {
     bool moving = ws.settings.rotating || !ws.view.picture_up_to_date;
     if (ws.settings.stereo) DrawStereoView(ws, ui);
     else DrawMonoView(ws, ui);
-    if (moving && ws.settings.rotating) ui.machine.EndFrame(ws.store.vectors.size());
+    if (moving && ws.settings.rotating) ui.machine.EndFrame(ws.store.vectors.size() + ws.store.connections.size());
   } while (!InputWaiting(ui));
 }
 
