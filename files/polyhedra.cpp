@@ -79,15 +79,8 @@ Refusal ReadPolyhedronText(Workspace& ws, std::string_view text, const std::stri
   s.alpha = s.beta = s.gamma = 90.0;
   s.higher_dimensional = false;
   s.reciprocal = false;
-  s.show_numbers = false;
-  s.show_rear = true;
-  s.show_vector_lines = false;
-  s.show_connections = true;
-  s.rotating = false;
-  s.stereo = false;
-  s.diffraction_display = false;
+  UseSolidView(s);
   s.zoom = 5;
-  s.transformation_matrix = 0;
   s.space_group = 0;
   Lattice lattice = ws.lattice;
   if (Refusal refusal = BuildCrystalBases(s, lattice)) return refusal;

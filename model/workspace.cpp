@@ -63,4 +63,15 @@ Refusal TooManyConnections(const Workspace& ws) {
   return Refuse("Too many connections: at most ", ws.connection_limit, " !");
 }
 
+void UseSolidView(Settings& s) {
+  s.show_numbers = false;
+  s.show_rear = true;
+  s.show_vector_lines = false;
+  s.show_connections = true;
+  s.rotating = false;
+  s.stereo = false;
+  s.diffraction_display = false;
+  s.transformation_matrix = 0;
+}
+
 }  // namespace orv

@@ -139,6 +139,11 @@ struct Workspace {
 // the remembered paper colour.
 Settings ResetSettings(const Settings& s, int remembered_paper_colour);
 
+// The view of a solid (a polyhedron, a crystal structure): numbers and lines
+// from the origin off, connections and the rear part on, standing still in
+// mono, no reflections, no transformation.
+void UseSolidView(Settings& s);
+
 // Stores every default (the initialisers above); keeps the kept fields named
 // with each group, the lattice, the matrix table and the remembered paper
 // colour. Draws nothing (the shell redraws the paper box).

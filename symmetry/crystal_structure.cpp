@@ -234,15 +234,7 @@ Refusal BuildCrystalPicture(const Settings& start, const Lattice& lattice, const
   if (Refusal refusal = ExpandSites(data, symmetry.ops, name, max_vectors, merged)) return refusal;
   if (Refusal refusal = AddImagesAtOne(merged, name, max_vectors, atoms)) return refusal;
 
-  // A polyhedron's view: atoms and bonds, no numbers, no lines from the origin.
-  s.show_numbers = false;
-  s.show_rear = true;
-  s.show_vector_lines = false;
-  s.show_connections = true;
-  s.rotating = false;
-  s.stereo = false;
-  s.diffraction_display = false;
-  s.transformation_matrix = 0;
+  UseSolidView(s);  // atoms and bonds, as a polyhedron's vertices and edges
   s.zoom = ZoomToFit(bases.direct_basis);
   s.space_group = symmetry.record ? symmetry.record->group : std::max(1, std::min(data.it_number, 230));
   s.space_group_setting = symmetry.record ? symmetry.record->setting : 1;
