@@ -1,4 +1,5 @@
 // Orvanta: lattice vectors of crystals and quasicrystals as a rotating picture.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/pattern_command.h"
 #include "model/workspace.h"
 #include "platform/machine.h"
 #include "shell/app.h"
@@ -23,9 +25,11 @@ static std::string Absolute(const std::string& path) {
 int main(int argc, char** argv) {
   orv::Options options;
   std::string error;
-  if (!orv::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!orv::ParseOptions(args, options, &error)) {
     std::fprintf(stderr, "orvanta: %s\n%s", error.c_str(), orv::kUsage);
-    return 2;
+    // The pattern command's errors all end in 1, as its callers (scripts) expect.
+    return std::find(args.begin(), args.end(), "--pattern") != args.end() ? 1 : 2;
   }
   if (options.help) { std::fputs(orv::kUsage, stdout); return 0; }
   if (options.version) { std::printf("orvanta %s\n", ORVANTA_VERSION); return 0; }
@@ -35,6 +39,13 @@ int main(int argc, char** argv) {
   options.machine.script_path = Absolute(options.machine.script_path);
   options.machine.transcript_path = Absolute(options.machine.transcript_path);
   const std::string file_as_given = options.file;
+  if (!options.pattern.cif.empty()) {
+    // Written by default beside where the program started: the CIF's name with .hkl.
+    std::string& output = options.pattern.output;
+    if (output.empty()) output = fs::path(options.pattern.cif).filename().replace_extension(".hkl").string();
+    if (output != "-") output = Absolute(output);
+    options.pattern.cif = Absolute(options.pattern.cif);
+  }
   options.file = Absolute(options.file);
   if (!options.workdir.empty()) {
     fs::current_path(options.workdir, ec);
@@ -44,6 +55,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (!options.pattern.cif.empty()) return orv::RunPatternCommand(options.pattern);
   // A relative name that is not there from the start folder may name a file
   // of the working folder ("orvanta VECTOR/rutile.cif" from anywhere).
   if (!file_as_given.empty() && fs::path(file_as_given).is_relative() && !fs::exists(options.file, ec) &&

@@ -15,6 +15,14 @@ const char kUsage[] =
     "  --transcript FILE  append every text shown, and every beep, to FILE\n"
     "  --seed N           seed of the random source (the starfield)\n"
     "  --scale N          window scale factor (default: 2 where it fits)\n"
+    "  --pattern CIF      write the diffraction pattern of CIF as a pattern file\n"
+    "                     (h k l F, then d and |F|^2) and exit, without a window:\n"
+    "    --probe xray|neutron  X-rays (F in electrons, default) or neutrons\n"
+    "                          (F in 10^-12 cm)\n"
+    "    --dmin D         every reflection with d >= D (Angstrom), or\n"
+    "    --hmax N         every one with |h|, |k|, |l| <= N (default 8)\n"
+    "    -o OUT           the file to write (default: CIF's name with .hkl in the\n"
+    "                     current folder; - for standard output)\n"
     "  --help, --version\n";
 
 static bool ParseNumber(const std::string& text, long max, long& value) {
@@ -43,6 +51,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     else if (a == "--workdir") { if (!value(out.workdir)) return false; }
     else if (a == "--script") { if (!value(out.machine.script_path)) return false; }
     else if (a == "--transcript") { if (!value(out.machine.transcript_path)) return false; }
+    else if (a == "--pattern") { if (!value(out.pattern.cif)) return false; }
+    else if (a == "--probe") { if (!value(out.pattern.probe)) return false; }
+    else if (a == "--dmin") { if (!value(out.pattern.dmin)) return false; }
+    else if (a == "--hmax") { if (!value(out.pattern.hmax)) return false; }
+    else if (a == "-o") { if (!value(out.pattern.output)) return false; }
     else if (a == "--seed" || a == "--scale") {
       if (!value(text)) return false;
       if (!ParseNumber(text, a == "--seed" ? 4294967295L : 16, number)) {
@@ -65,6 +78,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       *error = "unknown option \"" + a + "\"";
       return false;
     }
+  }
+  const PatternOptions& p = out.pattern;
+  if (p.cif.empty() && (p.probe != "xray" || !p.dmin.empty() || !p.hmax.empty() || !p.output.empty())) {
+    *error = "--probe, --dmin, --hmax and -o go with --pattern";
+    return false;
+  }
+  if (!p.cif.empty() && !out.file.empty()) {
+    *error = "--pattern writes a file and opens none, not \"" + out.file + "\"";
+    return false;
   }
   if (out.machine.headless && out.machine.script_path.empty()) {
     *error = "--headless needs --script";

@@ -15,6 +15,8 @@ set(ORVANTA_CORE_FOLDERS vectors files view print diffraction lattice symmetry)
 # The CIF API (Debian libcif-dev) reads CIFs for files/; only the cores see it.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBCIF REQUIRED IMPORTED_TARGET libcif)
+# Structure factors share their reflections among the cores.
+find_package(Threads REQUIRED)
 
 # target's sources may include "FOLDER/..." for each folder named.
 function(orvanta_layer_sees target)
@@ -48,7 +50,7 @@ orvanta_layer_sees(orvanta_model model)
 orvanta_sources(ORVANTA_CORES_SOURCES ${ORVANTA_CORE_FOLDERS})
 add_library(orvanta_cores STATIC ${ORVANTA_CORES_SOURCES})
 orvanta_layer_sees(orvanta_cores ${ORVANTA_CORE_FOLDERS} model platform)
-target_link_libraries(orvanta_cores PUBLIC orvanta_model orvanta_system PRIVATE PkgConfig::LIBCIF)
+target_link_libraries(orvanta_cores PUBLIC orvanta_model orvanta_system Threads::Threads PRIVATE PkgConfig::LIBCIF)
 
 # The screen: devices, widgets and the shell (not in the fuzz build).
 function(orvanta_screen_layers)

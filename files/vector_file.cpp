@@ -1,8 +1,6 @@
 #include "files/vector_file.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -271,7 +269,6 @@ std::string CompleteSaveAsName(std::string name) {
 }
 
 Refusal WriteVectorFile(Workspace& ws) {
-  namespace fs = std::filesystem;
   ws.files.save_as_name = CompleteSaveAsName(ws.files.save_as_name);
   const std::string dos_name = "VECTOR\\" + ws.files.save_as_name;
   const Refusal failed = Refuse("Cannot write ", dos_name, " !");
@@ -280,25 +277,7 @@ Refusal WriteVectorFile(Workspace& ws) {
   if (!MakeFolder("VECTOR")) return failed;
 
   // Written aside and renamed over the old file, so a failed save keeps it.
-  const std::string target = HostPath(dos_name);
-  const std::string temporary = target + ".~tmp";
-  const std::string text = VectorFileText(ws);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(temporary, ec);
-      return failed;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, target, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
-    return failed;
-  }
+  if (!ReplaceFile(HostPath(dos_name), VectorFileText(ws))) return failed;
   return {};
 }
 

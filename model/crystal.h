@@ -1,8 +1,10 @@
 // A crystal structure as a CIF states it (the cell, the symmetry and the
-// atom sites of one data block), and the per-element table the pictures of
-// structures use. Plain records: the CIF reader (files/cif_file) fills the
-// first, the element table reader (files/element_table) the second, and the
-// structure core (symmetry/crystal_structure) makes a picture from both.
+// atom sites of one data block), the per-element table the pictures of
+// structures use, and the scattering table their diffraction patterns use.
+// Plain records: the CIF reader (files/cif_file) fills the first, the table
+// readers (files/element_table, files/scattering_table) the others; the
+// structure core (symmetry/crystal_structure) makes a picture, the pattern
+// core (diffraction/structure_factors) a list of reflections.
 #pragma once
 #include <string>
 #include <string_view>
@@ -48,6 +50,23 @@ struct ElementTable {
   std::vector<ElementStyle> elements;
   // The style of an element symbol, in any letter case; nullptr when unknown.
   const ElementStyle* Find(std::string_view symbol) const;
+};
+
+// How an element or ion scatters X-rays and neutrons.
+struct ScatteringFactor {
+  std::string symbol;                // "Si", "Si4+", "O2-", as written in the table
+  Real a[4] = {}, b[4] = {}, c = 0;  // f(s) = Σ a_i exp(−b_i s²) + c electrons, s = sin θ/λ in Å⁻¹
+  Real neutron_length = 0;           // bound coherent scattering length, fm
+  bool neutron_known = false;        // false: the table gives no length
+};
+struct ScatteringTable {
+  std::vector<ScatteringFactor> factors;
+  // The entry of a symbol as written, in any letter case; nullptr when unknown.
+  const ScatteringFactor* Find(std::string_view symbol) const;
+  // The entry of an atom site: its type symbol as an ion in the table's form
+  // ("Fe3+", "O2-"; also written "O-2", "Cl-", "Na+1"), else its element;
+  // nullptr when neither is known.
+  const ScatteringFactor* FindForSite(const AtomSite& site) const;
 };
 
 }  // namespace orv

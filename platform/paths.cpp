@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -133,6 +134,27 @@ bool MakeFolder(std::string_view name) {
   std::error_code ec;
   fs::create_directories(path, ec);
   return fs::is_directory(path, ec);
+}
+
+bool ReplaceFile(const std::string& host_path, std::string_view text) {
+  namespace fs = std::filesystem;
+  const std::string temporary = host_path + ".~tmp";
+  std::error_code ec;
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+      fs::remove(temporary, ec);
+      return false;
+    }
+  }
+  fs::rename(temporary, host_path, ec);
+  if (ec) {
+    fs::remove(temporary, ec);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace orv

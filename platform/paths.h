@@ -35,4 +35,8 @@ bool MatchesMask(std::string_view name, std::string_view pattern);
 // Creates the folder (and its parents) when missing; false when it cannot be had.
 bool MakeFolder(std::string_view name);
 
+// Writes text to the file at host_path: aside first, then renamed over it, so
+// that a failed write keeps the old file. False when it could not be written.
+bool ReplaceFile(const std::string& host_path, std::string_view text);
+
 }  // namespace orv

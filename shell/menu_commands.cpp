@@ -122,17 +122,32 @@ void ImportFile(Workspace& ws, Ui& ui) {
 }
 
 
-// "3D Diffraction": chooses DIFF\*.hkl, reads it, asks hmax, Fmin and the
-// marks, and shows the reflections. A cancelled choice or a file that cannot
-// be read is reported (when it is an error) and leaves the picture as it was.
+// The pattern of DIFF\name: a pattern file as read, or a CIF's X-ray pattern
+// computed to the index order the screen shows.
+Refusal ReadOrComputePattern(const Workspace& ws, const std::string& name, DiffractionPattern& pattern) {
+  const std::string path = HostPath("DIFF\\" + name);
+  if (MatchesMask(name, "*.cif")) {
+    ComputedPattern computed;
+    const ReflectionRange range{kCrystalPatternOrder, 0};
+    if (Refusal refusal = ComputeCrystalPattern(path, name, Probe::kXray, range, ws.vector_limit, computed))
+      return refusal;
+    pattern = AsDiffractionPattern(computed);
+    return {};
+  }
+  std::optional<std::string> text = ReadWholeFile(path);
+  return text ? ReadDiffractionPattern(*text, name, pattern, ws.vector_limit) : Refuse(name, ": cannot open !");
+}
+
+// "3D Diffraction": chooses DIFF\*.hkl or DIFF\*.cif, reads or computes the
+// pattern, asks hmax, Fmin and the marks, and shows the reflections. A
+// cancelled choice or a file that cannot be read is reported (when it is an
+// error) and leaves the picture as it was.
 void DiffractionCommand(Workspace& ws, Ui& ui) {
   std::string name = ws.files.diffraction_file_name;
-  if (!ChooseFile(ui, "DIFF\\*.hkl", name)) return;
+  if (!ChooseFile(ui, {"DIFF\\*.hkl", "DIFF\\*.cif"}, name)) return;
   DrawTopBar(ui);
-  std::optional<std::string> text = ReadWholeFile(HostPath("DIFF\\" + name));
   DiffractionPattern pattern;
-  Refusal refusal =
-      text ? ReadDiffractionPattern(*text, name, pattern, ws.vector_limit) : Refuse(name, ": cannot open !");
+  Refusal refusal = ReadOrComputePattern(ws, name, pattern);
   if (refusal) {
     MessageBox(ui, refusal.message());
     return;

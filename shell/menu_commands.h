@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "diffraction/structure_factors.h"
 #include "model/workspace.h"
 #include "shell/commands.h"
 #include "widgets/ui.h"
@@ -22,5 +23,11 @@ void OpenPictureFile(Workspace& ws, Ui& ui, const std::string& host_path);
 // A CIF (read from host_path, shown as name) made the picture, or its refusal
 // with the picture as it was. "Open File" comes here for VECTOR\*.cif.
 void OpenCrystalFile(Workspace& ws, Ui& ui, const std::string& host_path, const std::string& name);
+
+// The diffraction pattern of the CIF at host_path (shown as name) with the
+// shipped scattering and space-group tables; a refusal names the file or table.
+// "3D Diffraction" comes here for DIFF\*.cif, and so does --pattern.
+Refusal ComputeCrystalPattern(const std::string& host_path, const std::string& name, Probe probe,
+                              ReflectionRange range, int max_reflections, ComputedPattern& out);
 
 }  // namespace orv

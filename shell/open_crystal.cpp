@@ -1,11 +1,13 @@
 // A CIF made the picture: read, expanded by its symmetry and bonded aside,
 // then committed and shown with its title, as "Open File" shows a vector
 // file. A file that cannot be read or built is reported and the picture stays.
+// A CIF's diffraction pattern is computed here from the same tables.
 #include <optional>
 #include <string>
 
 #include "files/cif_file.h"
 #include "files/element_table.h"
+#include "files/scattering_table.h"
 #include "model/text_scanner.h"
 #include "platform/paths.h"
 #include "shell/main_screen.h"
@@ -22,19 +24,28 @@ namespace {
 
 constexpr const char* kElementTableName = "elements.dat";
 constexpr const char* kSpaceGroupTableName = "oz.sgr";
+constexpr const char* kScatteringTableName = "scattering.dat";
 
-// The two shipped tables a structure needs: colours and radii by element, and
-// the space groups for a file that names its group without its operators.
-Refusal ReadStructureTables(ElementTable& elements, std::string& space_groups) {
-  const std::string element_path = FindDataFile(kElementTableName);
-  std::optional<std::string> text = element_path.empty() ? std::nullopt : ReadWholeFile(element_path);
-  if (!text) return Refuse(kElementTableName, ": cannot open !");
-  if (Refusal refusal = ReadElementTable(*text, kElementTableName, elements)) return refusal;
-  const std::string group_path = FindDataFile(kSpaceGroupTableName);
-  std::optional<std::string> groups = group_path.empty() ? std::nullopt : ReadWholeFile(group_path);
+// The text of a shipped table, found in the working folder or the program's data.
+std::optional<std::string> ReadShippedTable(const char* name) {
+  const std::string path = FindDataFile(name);
+  return path.empty() ? std::nullopt : ReadWholeFile(path);
+}
+
+// The space groups, for a file that names its group without its operators.
+Refusal ReadSpaceGroups(std::string& space_groups) {
+  std::optional<std::string> groups = ReadShippedTable(kSpaceGroupTableName);
   if (!groups) return Refuse("file: OZ.SGR  does not exist!");
   space_groups = std::move(*groups);
   return {};
+}
+
+// The two shipped tables a structure needs: colours and radii by element, and the space groups.
+Refusal ReadStructureTables(ElementTable& elements, std::string& space_groups) {
+  std::optional<std::string> text = ReadShippedTable(kElementTableName);
+  if (!text) return Refuse(kElementTableName, ": cannot open !");
+  if (Refusal refusal = ReadElementTable(*text, kElementTableName, elements)) return refusal;
+  return ReadSpaceGroups(space_groups);
 }
 
 Refusal BuildFromFile(const Workspace& ws, const std::string& host_path, const std::string& name,
@@ -51,6 +62,21 @@ Refusal BuildFromFile(const Workspace& ws, const std::string& host_path, const s
 }
 
 }  // namespace
+
+Refusal ComputeCrystalPattern(const std::string& host_path, const std::string& name, Probe probe,
+                              ReflectionRange range, int max_reflections, ComputedPattern& out) {
+  std::optional<std::string> text = ReadWholeFile(host_path);
+  if (!text) return Refuse(name, ": cannot open !");
+  CrystalData data;
+  if (Refusal refusal = ReadCif(*text, name, data)) return refusal;
+  std::optional<std::string> table_text = ReadShippedTable(kScatteringTableName);
+  if (!table_text) return Refuse(kScatteringTableName, ": cannot open !");
+  ScatteringTable table;
+  if (Refusal refusal = ReadScatteringTable(*table_text, kScatteringTableName, table)) return refusal;
+  std::string space_groups;
+  if (Refusal refusal = ReadSpaceGroups(space_groups)) return refusal;
+  return ComputeStructurePattern(data, table, space_groups, probe, range, name, max_reflections, out);
+}
 
 void OpenCrystalFile(Workspace& ws, Ui& ui, const std::string& host_path, const std::string& name) {
   CrystalPicture picture;

@@ -65,12 +65,6 @@ Refusal ResolveSymmetry(const CrystalData& data, const std::vector<SpaceGroupRec
   return {};
 }
 
-// An atom of the cell: fractional coordinates and the site it shows.
-struct Atom {
-  Real f[3];
-  int site;
-};
-
 // v into [0, 1); within kSameSite below 1 it becomes the small negative it
 // is from 0, so that it merges with an atom at 0 and is repeated at 1.
 Real IntoCell(Real v) {
@@ -80,20 +74,22 @@ Real IntoCell(Real v) {
 }
 
 // The atoms of every site under every operator, merged where they coincide,
-// in the order of the sites and then of the operators.
+// in the order of the sites and then of the operators. Atoms of different
+// sites on one position merge too (across_sites), or stay each its own.
 Refusal ExpandSites(const CrystalData& data, const std::vector<SymOp>& ops, const std::string& name,
-                    int max_vectors, std::vector<Atom>& atoms) {
+                    int max_vectors, bool across_sites, std::vector<CellAtom>& atoms) {
   // Cells of kSameSite: an atom within kSameSite of another lies in its cell or a neighbour.
   auto cell_of = [](Real f) { return static_cast<int64_t>(std::floor((f + 1) / kSameSite)); };
   auto key = [](int64_t i, int64_t j, int64_t k) { return uint64_t(i) << 42 | uint64_t(j) << 21 | uint64_t(k); };
   std::unordered_map<uint64_t, int> by_cell;
   for (int s = 0; s < static_cast<int>(data.sites.size()); ++s) {
     const AtomSite& site = data.sites[s];
+    if (!across_sites) by_cell.clear();
     const Real x[3] = {site.x, site.y, site.z};
     if (!std::isfinite(x[0]) || !std::isfinite(x[1]) || !std::isfinite(x[2]))
       return Refuse(name, ": site ", site.label, " has no position !");
     for (const SymOp& op : ops) {
-      Atom a{{}, s};
+      CellAtom a{{}, s};
       for (int i = 0; i < 3; ++i)
         a.f[i] = IntoCell(op.rot[i][0] * x[0] + op.rot[i][1] * x[1] + op.rot[i][2] * x[2] + op.shift[i]);
       // A coordinate near the largest number can leave the numbers under an operator.
@@ -106,7 +102,7 @@ Refusal ExpandSites(const CrystalData& data, const std::vector<SymOp>& ops, cons
           for (int64_t k = c[2] - 1; k <= c[2] + 1 && same < 0; ++k) {
             auto found = by_cell.find(key(i, j, k));
             if (found == by_cell.end()) continue;
-            const Atom& b = atoms[found->second];
+            const CellAtom& b = atoms[found->second];
             if (std::fabs(a.f[0] - b.f[0]) <= kSameSite && std::fabs(a.f[1] - b.f[1]) <= kSameSite &&
                 std::fabs(a.f[2] - b.f[2]) <= kSameSite)
               same = found->second;
@@ -126,9 +122,9 @@ Refusal ExpandSites(const CrystalData& data, const std::vector<SymOp>& ops, cons
 }
 
 // Every atom followed by its repetitions at 1 in each coordinate within kSameSite of 0.
-Refusal AddImagesAtOne(const std::vector<Atom>& atoms, const std::string& name, int max_vectors,
-                       std::vector<Atom>& out) {
-  for (const Atom& a : atoms) {
+Refusal AddImagesAtOne(const std::vector<CellAtom>& atoms, const std::string& name, int max_vectors,
+                       std::vector<CellAtom>& out) {
+  for (const CellAtom& a : atoms) {
     int at_zero = 0;
     for (int i = 0; i < 3; ++i)
       if (std::fabs(a.f[i]) <= kSameSite) at_zero |= 1 << i;
@@ -136,7 +132,7 @@ Refusal AddImagesAtOne(const std::vector<Atom>& atoms, const std::string& name, 
       if ((subset & at_zero) != subset) continue;
       if (static_cast<int>(out.size()) >= max_vectors)
         return Refuse(name, ": too many atoms (more than ", max_vectors, ") !");
-      Atom image = a;
+      CellAtom image = a;
       for (int i = 0; i < 3; ++i)
         if (subset & (1 << i)) image.f[i] += 1;
       out.push_back(image);
@@ -230,8 +226,8 @@ Refusal BuildCrystalPicture(const Settings& start, const Lattice& lattice, const
   if (Refusal refusal = ResolveSymmetry(data, records, name, symmetry)) return refusal;
   if (data.sites.empty()) return Refuse(name, ": no atom sites !");
 
-  std::vector<Atom> merged, atoms;
-  if (Refusal refusal = ExpandSites(data, symmetry.ops, name, max_vectors, merged)) return refusal;
+  std::vector<CellAtom> merged, atoms;
+  if (Refusal refusal = ExpandSites(data, symmetry.ops, name, max_vectors, true, merged)) return refusal;
   if (Refusal refusal = AddImagesAtOne(merged, name, max_vectors, atoms)) return refusal;
 
   UseSolidView(s);  // atoms and bonds, as a polyhedron's vertices and edges
@@ -260,6 +256,17 @@ Refusal BuildCrystalPicture(const Settings& start, const Lattice& lattice, const
   out.bonds = std::move(bonds);
   out.title = Title(data, symmetry.record);
   return {};
+}
+
+Refusal UnitCellContents(const CrystalData& data, std::string_view space_group_table, const std::string& name,
+                         int max_atoms, std::vector<CellAtom>& out) {
+  if (!UsableCell(data.cell)) return Refuse(name, ": the cell gives no lattice !");
+  Symmetry symmetry;
+  if (Refusal refusal = ResolveSymmetry(data, ReadSpaceGroupRecords(space_group_table), name, symmetry))
+    return refusal;
+  if (data.sites.empty()) return Refuse(name, ": no atom sites !");
+  out.clear();
+  return ExpandSites(data, symmetry.ops, name, max_atoms, false, out);
 }
 
 void CommitCrystalPicture(Workspace& ws, CrystalPicture&& picture, const std::string& name) {

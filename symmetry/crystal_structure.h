@@ -26,6 +26,14 @@ struct CrystalPicture {
   std::string title;                    // "Si C  Moissanite 3C  F -4 3 m"
 };
 
+// An atom of the unit cell: fractional coordinates in [0, 1) (within
+// kSameSite below 1 they are the small negative they are from 0) and the
+// index of its site in the CrystalData.
+struct CellAtom {
+  Real f[3];
+  int site;
+};
+
 // The picture of data on top of the settings `start` and the lattice given.
 // The operators are the file's texts, else those of the space group (Hall
 // symbol, H-M symbol, then IT number) in space_group_table, the text of
@@ -39,6 +47,14 @@ struct CrystalPicture {
 Refusal BuildCrystalPicture(const Settings& start, const Lattice& lattice, const CrystalData& data,
                             const ElementTable& elements, std::string_view space_group_table,
                             const std::string& name, int max_vectors, int max_connections, CrystalPicture& out);
+
+// What a structure's unit cell holds: every site's images under the
+// structure's operators (resolved as for the picture), each image of a site
+// once, in the order of the sites and then of the operators. Sites sharing a
+// position (a mixed site) keep each its own atoms. Refused as the picture is
+// for the symmetry, an unusable cell, no sites, or more than max_atoms atoms.
+Refusal UnitCellContents(const CrystalData& data, std::string_view space_group_table, const std::string& name,
+                         int max_atoms, std::vector<CellAtom>& out);
 
 // A picture built aside into ws: settings, lattice, the atoms as vectors and
 // the bonds as connections, the current and vector file names; projected, the

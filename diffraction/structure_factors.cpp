@@ -1,0 +1,329 @@
+#include "diffraction/structure_factors.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <thread>
+
+#include "model/numbers.h"
+#include "symmetry/crystal_structure.h"
+
+namespace orv {
+
+namespace {
+
+constexpr Real kTwoPi = 2 * std::numbers::pi;
+constexpr Real kFemtometresPerUnit = 10;  // F for neutrons in 10⁻¹² cm, lengths in fm
+constexpr std::size_t kReflectionsPerThread = 20000;  // fewer are not worth a second core
+
+// Atoms that scatter alike: one table entry and one B. The atoms of group g
+// are first..first+count-1 of the atom arrays.
+struct Group {
+  const ScatteringFactor* factor = nullptr;
+  Real b_iso = 0;
+  int first = 0, count = 0;
+};
+
+// The unit cell's atoms by group, with what every reflection needs of them.
+struct Scatterers {
+  std::vector<Group> groups;
+  std::vector<Real> x, y, z, occupancy;
+  std::vector<Real> step_re, step_im;  // exp(2πi z): from l to l + 1
+};
+
+// A run of reflections h k l0 .. h k l1 (l1 ≥ l0), the first at out[first].
+struct Row {
+  int h, k, l0, l1;
+  std::size_t first;
+};
+
+// The reciprocal metric: 1/d² = hᵀ G* h.
+struct ReciprocalMetric {
+  Real g[3][3];
+  Real Q(Real h, Real k, Real l) const {
+    return g[0][0] * h * h + g[1][1] * k * k + g[2][2] * l * l + 2 * (g[0][1] * h * k + g[0][2] * h * l + g[1][2] * k * l);
+  }
+};
+
+bool ReciprocalOf(const CrystalCell& c, ReciprocalMetric& out) {
+  const Real deg = std::numbers::pi / 180;
+  const Real ca = std::cos(c.alpha * deg), cb = std::cos(c.beta * deg), cg = std::cos(c.gamma * deg);
+  const Real m[3][3] = {{c.a * c.a, c.a * c.b * cg, c.a * c.c * cb},
+                        {c.a * c.b * cg, c.b * c.b, c.b * c.c * ca},
+                        {c.a * c.c * cb, c.b * c.c * ca, c.c * c.c}};
+  const Real det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                   m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                   m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+  if (!(det > 0) || !std::isfinite(det)) return false;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
+      out.g[i][j] = (m[i1][j1] * m[i2][j2] - m[i1][j2] * m[i2][j1]) / det;
+    }
+  return true;
+}
+
+std::string Quoted(const AtomSite& site) {
+  return site.type_symbol.empty() ? site.element : site.type_symbol;
+}
+
+Refusal GatherScatterers(const CrystalData& data, const std::vector<CellAtom>& atoms, const ScatteringTable& table,
+                         Probe probe, const std::string& name, Scatterers& out) {
+  // One group per (entry, B), in the order the sites first name them.
+  std::vector<int> group_of_site(data.sites.size(), -1);
+  for (std::size_t s = 0; s < data.sites.size(); ++s) {
+    const AtomSite& site = data.sites[s];
+    const ScatteringFactor* factor = table.FindForSite(site);
+    if (!factor) return Refuse(name, ": no scattering factor for ", Quoted(site), " (site ", site.label, ") !");
+    if (probe == Probe::kNeutron && !factor->neutron_known)
+      return Refuse(name, ": no neutron scattering length for ", factor->symbol, " (site ", site.label, ") !");
+    for (std::size_t g = 0; g < out.groups.size() && group_of_site[s] < 0; ++g)
+      if (out.groups[g].factor == factor && out.groups[g].b_iso == site.b_iso) group_of_site[s] = static_cast<int>(g);
+    if (group_of_site[s] < 0) {
+      group_of_site[s] = static_cast<int>(out.groups.size());
+      out.groups.push_back({factor, site.b_iso, 0, 0});
+    }
+  }
+  for (const CellAtom& a : atoms) ++out.groups[group_of_site[a.site]].count;
+  std::vector<int> next(out.groups.size());
+  for (std::size_t g = 0, first = 0; g < out.groups.size(); first += out.groups[g++].count)
+    next[g] = out.groups[g].first = static_cast<int>(first);
+  const std::size_t n = atoms.size();
+  for (std::vector<Real>* v : {&out.x, &out.y, &out.z, &out.occupancy, &out.step_re, &out.step_im}) v->resize(n);
+  for (const CellAtom& a : atoms) {
+    const int i = next[group_of_site[a.site]]++;
+    out.x[i] = a.f[0], out.y[i] = a.f[1], out.z[i] = a.f[2];
+    out.occupancy[i] = data.sites[a.site].occupancy;
+    out.step_re[i] = std::cos(kTwoPi * a.f[2]);
+    out.step_im[i] = std::sin(kTwoPi * a.f[2]);
+  }
+  return {};
+}
+
+// The l of row h k whose 1/d² is at most q_max: [l0, l1], false when none.
+bool LRange(const ReciprocalMetric& m, int h, int k, Real q_max, int limit, int& l0, int& l1) {
+  const Real c = m.g[2][2], b = m.g[0][2] * h + m.g[1][2] * k, a = m.Q(h, k, 0);
+  const Real disc = b * b - c * (a - q_max);
+  if (disc < 0) return false;
+  const Real root = std::sqrt(disc);
+  l0 = static_cast<int>(std::max<Real>(-limit, std::ceil((-b - root) / c - 1e-9)));
+  l1 = static_cast<int>(std::min<Real>(limit, std::floor((-b + root) / c + 1e-9)));
+  // The rounding above may take in an l just outside; the exact test decides.
+  while (l0 <= l1 && m.Q(h, k, l0) > q_max) ++l0;
+  while (l1 >= l0 && m.Q(h, k, l1) > q_max) --l1;
+  return l0 <= l1;
+}
+
+// Adds row h k l0..l1 without 0 0 0.
+void AddRow(std::vector<Row>& rows, std::size_t& count, int h, int k, int l0, int l1) {
+  if (h == 0 && k == 0 && l0 <= 0 && l1 >= 0) {
+    if (l0 < 0) AddRow(rows, count, h, k, l0, -1);
+    if (l1 > 0) AddRow(rows, count, h, k, 1, l1);
+    return;
+  }
+  rows.push_back({h, k, l0, l1, count});
+  count += static_cast<std::size_t>(l1 - l0 + 1);
+}
+
+Refusal PlanRows(const CrystalCell& cell, const ReciprocalMetric& m, ReflectionRange range, const std::string& name,
+                 int max_reflections, std::vector<Row>& rows, std::size_t& count) {
+  const auto too_many = [&] { return Refuse(name, ": too many reflections (at most ", max_reflections, ") !"); };
+  count = 0;
+  if (range.hmax > 0) {
+    const Real side = 2.0 * range.hmax + 1;
+    if (side * side * side - 1 > max_reflections) return too_many();
+    for (int h = -range.hmax; h <= range.hmax; ++h)
+      for (int k = -range.hmax; k <= range.hmax; ++k) AddRow(rows, count, h, k, -range.hmax, range.hmax);
+    return {};
+  }
+  if (!(range.dmin > 0) || !std::isfinite(range.dmin)) return Refuse(name, ": no reflections !");
+  const Real q_max = 1 / (range.dmin * range.dmin);
+  // The sphere of radius 1/dmin holds about its volume over that of the reciprocal cell.
+  const Real volume = 1 / std::sqrt(m.g[0][0] * (m.g[1][1] * m.g[2][2] - m.g[1][2] * m.g[1][2]) -
+                                    m.g[0][1] * (m.g[0][1] * m.g[2][2] - m.g[1][2] * m.g[0][2]) +
+                                    m.g[0][2] * (m.g[0][1] * m.g[1][2] - m.g[1][1] * m.g[0][2]));
+  const Real expected = 4 * std::numbers::pi / 3 * volume * q_max * std::sqrt(q_max);
+  const Real h_limit = cell.a / range.dmin, k_limit = cell.b / range.dmin, l_limit = cell.c / range.dmin;
+  if (!(expected <= 2.0 * max_reflections + 1000) || !((2 * h_limit + 1) * (2 * k_limit + 1) <= 16.0 * max_reflections + 1000))
+    return too_many();
+  const int hmax = static_cast<int>(h_limit) + 1, kmax = static_cast<int>(k_limit) + 1;
+  const int lmax = static_cast<int>(std::min<Real>(l_limit + 1, 1e9));
+  for (int h = -hmax; h <= hmax; ++h)
+    for (int k = -kmax; k <= kmax; ++k) {
+      int l0 = 0, l1 = 0;
+      if (!LRange(m, h, k, q_max, lmax, l0, l1)) continue;
+      AddRow(rows, count, h, k, l0, l1);
+      if (count > static_cast<std::size_t>(max_reflections)) return too_many();
+    }
+  if (count == 0) return Refuse(name, ": no reflections with d of at least ", RealToTextBare(range.dmin, 0, 4), " A !");
+  return {};
+}
+
+// f(s)·exp(−B s²) of a group at s² = sin²θ/λ².
+Real GroupFactor(const Group& g, Probe probe, Real s2) {
+  const ScatteringFactor& f = *g.factor;
+  if (probe == Probe::kNeutron) return f.neutron_length / kFemtometresPerUnit * std::exp(-g.b_iso * s2);
+  Real sum = f.c * std::exp(-g.b_iso * s2);
+  for (int i = 0; i < 4; ++i) sum += f.a[i] * std::exp(-(f.b[i] + g.b_iso) * s2);
+  return sum;
+}
+
+// The reflections of rows [begin, end): the phases of each atom by their
+// sine and cosine at the row's first l, then by one rotation for each step
+// in l; cur_re and cur_im are this worker's own.
+void ComputeRows(const Scatterers& sc, const ReciprocalMetric& m, Probe probe, const Row* begin, const Row* end,
+                 ComputedReflection* out) {
+  const std::size_t n = sc.x.size();
+  std::vector<Real> cur_re(n), cur_im(n);
+  for (const Row* row = begin; row != end; ++row) {
+    for (std::size_t j = 0; j < n; ++j) {
+      Real t = row->h * sc.x[j] + row->k * sc.y[j] + row->l0 * sc.z[j];
+      t -= std::nearbyint(t);
+      cur_re[j] = sc.occupancy[j] * std::cos(kTwoPi * t);
+      cur_im[j] = sc.occupancy[j] * std::sin(kTwoPi * t);
+    }
+    for (int l = row->l0; l <= row->l1; ++l) {
+      const Real q = m.Q(row->h, row->k, l);
+      Real f_re = 0, f_im = 0;
+      for (const Group& g : sc.groups) {
+        Real sum_re = 0, sum_im = 0;
+        for (int j = g.first; j < g.first + g.count; ++j) {
+          sum_re += cur_re[j];
+          sum_im += cur_im[j];
+        }
+        const Real factor = GroupFactor(g, probe, q / 4);
+        f_re += factor * sum_re;
+        f_im += factor * sum_im;
+      }
+      for (std::size_t j = 0; j < n; ++j) {
+        const Real re = cur_re[j] * sc.step_re[j] - cur_im[j] * sc.step_im[j];
+        cur_im[j] = cur_re[j] * sc.step_im[j] + cur_im[j] * sc.step_re[j];
+        cur_re[j] = re;
+      }
+      ComputedReflection& r = out[row->first + static_cast<std::size_t>(l - row->l0)];
+      r.h = row->h, r.k = row->k, r.l = l;
+      r.d = 1 / std::sqrt(q);
+      r.f = std::hypot(f_re, f_im);
+    }
+  }
+}
+
+// Rows split among the cores by their reflections; each worker writes its own part of out.
+void ComputeAllRows(const Scatterers& sc, const ReciprocalMetric& m, Probe probe, const std::vector<Row>& rows,
+                    std::size_t count, ComputedReflection* out) {
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t workers = std::clamp<std::size_t>(count / kReflectionsPerThread, 1, std::min<std::size_t>(cores, 8));
+  std::vector<std::thread> threads;
+  const Row* begin = rows.data();
+  for (std::size_t w = 1; w <= workers; ++w) {
+    const std::size_t until = count * w / workers;
+    const Row* end = w == workers ? rows.data() + rows.size()
+                                  : std::partition_point(begin, rows.data() + rows.size(),
+                                                         [&](const Row& r) { return r.first < until; });
+    if (w == workers) ComputeRows(sc, m, probe, begin, end, out);
+    else threads.emplace_back(ComputeRows, std::cref(sc), std::cref(m), probe, begin, end, out);
+    begin = end;
+  }
+  for (std::thread& t : threads) t.join();
+}
+
+}  // namespace
+
+Refusal ComputeStructurePattern(const CrystalData& data, const ScatteringTable& table,
+                                std::string_view space_group_table, Probe probe, ReflectionRange range,
+                                const std::string& name, int max_reflections, ComputedPattern& out) {
+  std::vector<CellAtom> atoms;
+  if (Refusal refusal = UnitCellContents(data, space_group_table, name, kMaxVectorNumber, atoms)) return refusal;
+  ReciprocalMetric metric;
+  if (!ReciprocalOf(data.cell, metric)) return Refuse(name, ": the cell gives no lattice !");
+  Scatterers scatterers;
+  if (Refusal refusal = GatherScatterers(data, atoms, table, probe, name, scatterers)) return refusal;
+  std::vector<Row> rows;
+  std::size_t count = 0;
+  if (Refusal refusal = PlanRows(data.cell, metric, range, name, max_reflections, rows, count)) return refusal;
+
+  out = ComputedPattern{};
+  out.cell = data.cell;
+  out.probe = probe;
+  out.reflections.resize(count);
+  ComputeAllRows(scatterers, metric, probe, rows, count, out.reflections.data());
+  for (const ComputedReflection& r : out.reflections) {
+    if (!std::isfinite(r.f)) return Refuse(name, ": structure factor of ", r.h, " ", r.k, " ", r.l, " out of range !");
+    out.fmax = std::max(out.fmax, r.f);
+  }
+  return {};
+}
+
+namespace {
+
+void Append(std::string& out, Real x, std::chars_format format, int precision) {
+  char buffer[40];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, format, precision).ptr;
+  out.append(buffer, end);
+}
+
+void Append(std::string& out, int n) {
+  char buffer[16];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
+  out.append(buffer, end);
+}
+
+}  // namespace
+
+std::string PatternFileText(const ComputedPattern& p, std::string_view source) {
+  const bool xray = p.probe == Probe::kXray;
+  std::string text;
+  text.reserve(64 * p.reflections.size() + 512);
+  text += "Diffraction pattern of ";
+  text += source;
+  text += xray ? ", X-rays (F in electrons),\n" : ", neutrons (F in 10^-12 cm, |F|^2 in barn),\n";
+  text += "computed by Orvanta. Each reflection: h k l F, then d in A and |F|^2.\n";
+  text += "[DIMENSION]\n3\n[LATTICE PARAMETERS]\n";
+  const CrystalCell& c = p.cell;
+  for (Real v : {c.a, c.b, c.c, c.alpha, c.beta, c.gamma}) {
+    Append(text, v, std::chars_format::general, 10);
+    text += ' ';
+  }
+  text.back() = '\n';
+  text += "[DATA]\n";
+  for (const ComputedReflection& r : p.reflections) {
+    Append(text, r.h);
+    text += ' ';
+    Append(text, r.k);
+    text += ' ';
+    Append(text, r.l);
+    text += ' ';
+    Append(text, r.f, std::chars_format::general, 10);
+    text += "   ";
+    Append(text, r.d, std::chars_format::fixed, 5);
+    text += ' ';
+    Append(text, r.f * r.f, std::chars_format::general, 8);
+    text += '\n';
+  }
+  text += "[END]\n";
+  return text;
+}
+
+DiffractionPattern AsDiffractionPattern(const ComputedPattern& p) {
+  DiffractionPattern out;
+  out.dimension = 3;
+  out.a = p.cell.a, out.b = p.cell.b, out.c = p.cell.c;
+  out.alpha = p.cell.alpha, out.beta = p.cell.beta, out.gamma = p.cell.gamma;
+  out.lines.resize(p.reflections.size());
+  for (std::size_t i = 0; i < p.reflections.size(); ++i) {
+    const ComputedReflection& r = p.reflections[i];
+    Reflection& line = out.lines[i];
+    line.h[0] = r.h, line.h[1] = r.k, line.h[2] = r.l;
+    // As the file holds it, so that the picture is the same from memory and from its file.
+    char buffer[40];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, r.f, std::chars_format::general, 10).ptr;
+    std::from_chars(buffer, end, line.f);
+    out.hmax = std::max<Real>({out.hmax, line.h[0], line.h[1], line.h[2]});
+    out.fmin = std::min(out.fmin, line.f);
+    out.fmax = std::max(out.fmax, line.f);
+  }
+  return out;
+}
+
+}  // namespace orv
