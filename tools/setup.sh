@@ -6,7 +6,7 @@ ORVANTA_BUILD="${ORVANTA_BUILD:-$ORVANTA_ROOT/build}"
 
 # Packages for building and running; the test suite adds its own.
 ORVANTA_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libpng-dev libcif-dev)
-ORVANTA_TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool ghostscript clang libclang-rt-14-dev)
+ORVANTA_TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool ghostscript clang libclang-rt-14-dev cif2hkl)
 
 ensure_packages() {
   local missing=() p
