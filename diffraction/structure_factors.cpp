@@ -23,11 +23,18 @@ struct Group {
   const ScatteringFactor* factor = nullptr;
   Real b_iso = 0;
   int first = 0, count = 0;
+  int entry = 0;      // the index of factor among Scatterers::entries
+  int damping = -1;   // the term of exp(−B s²); -1 when B = 0
 };
 
 // The unit cell's atoms by group, with what every reflection needs of them.
+// Terms are the exponentials exp(−β s²) a reflection needs: for X-rays the
+// four Gaussians of each entry (terms 4e..4e+3 of entry e), then exp(−B s²)
+// of each group with a B.
 struct Scatterers {
   std::vector<Group> groups;
+  std::vector<const ScatteringFactor*> entries;  // the table entries of the groups, each once
+  std::vector<Real> betas;                       // of each term, Å²
   std::vector<Real> x, y, z, occupancy;
   std::vector<Real> step_re, step_im;  // exp(2πi z): from l to l + 1
 };
@@ -82,9 +89,21 @@ Refusal GatherScatterers(const CrystalData& data, const std::vector<CellAtom>& a
       if (out.groups[g].factor == factor && out.groups[g].b_iso == site.b_iso) group_of_site[s] = static_cast<int>(g);
     if (group_of_site[s] < 0) {
       group_of_site[s] = static_cast<int>(out.groups.size());
-      out.groups.push_back({factor, site.b_iso, 0, 0});
+      out.groups.push_back({factor, site.b_iso});
     }
   }
+  for (Group& g : out.groups) {
+    const auto known = std::find(out.entries.begin(), out.entries.end(), g.factor);
+    g.entry = static_cast<int>(known - out.entries.begin());
+    if (known == out.entries.end()) out.entries.push_back(g.factor);
+  }
+  if (probe == Probe::kXray)
+    for (const ScatteringFactor* f : out.entries) out.betas.insert(out.betas.end(), f->b, f->b + 4);
+  for (Group& g : out.groups)
+    if (g.b_iso != 0) {
+      g.damping = static_cast<int>(out.betas.size());
+      out.betas.push_back(g.b_iso);
+    }
   for (const CellAtom& a : atoms) ++out.groups[group_of_site[a.site]].count;
   std::vector<int> next(out.groups.size());
   for (std::size_t g = 0, first = 0; g < out.groups.size(); first += out.groups[g++].count)
@@ -160,51 +179,90 @@ Refusal PlanRows(const CrystalCell& cell, const ReciprocalMetric& m, ReflectionR
   return {};
 }
 
-// f(s)·exp(−B s²) of a group at s² = sin²θ/λ².
-Real GroupFactor(const Group& g, Probe probe, Real s2) {
-  const ScatteringFactor& f = *g.factor;
-  if (probe == Probe::kNeutron) return f.neutron_length / kFemtometresPerUnit * std::exp(-g.b_iso * s2);
-  Real sum = f.c * std::exp(-g.b_iso * s2);
-  for (int i = 0; i < 4; ++i) sum += f.a[i] * std::exp(-(f.b[i] + g.b_iso) * s2);
-  return sum;
+// A worker's scratch arrays, sized once.
+struct RowScratch {
+  std::vector<Real> cur_re, cur_im;  // each atom's occ · exp(2πi h·x) at the current l
+  std::vector<Real> terms;           // terms[t · length + (l − l0)]: exp(−β_t s²) along the row
+  std::vector<Real> entry_factor;    // f(s) of each entry at the current l
+};
+
+// exp(−β s²) of every term at every l of the row. Along the row s² is a
+// parabola in l, so each exponential follows from its neighbour by a factor
+// that itself changes by a constant factor: two products a step instead of an
+// exponential. Both sweeps start at the l nearest the parabola's lowest
+// point, where the values are largest, and run outwards.
+void FillTerms(const Row& row, const ReciprocalMetric& m, const std::vector<Real>& betas, std::vector<Real>& terms) {
+  const int length = row.l1 - row.l0 + 1;
+  terms.resize(betas.size() * static_cast<std::size_t>(length));
+  // Q(l) = a + 2 b l + c l², s² = Q / 4.
+  const Real c = m.g[2][2], b = m.g[0][2] * row.h + m.g[1][2] * row.k;
+  const int lowest = static_cast<int>(std::clamp<Real>(std::nearbyint(-b / c), row.l0, row.l1));
+  const Real s2 = m.Q(row.h, row.k, lowest) / 4;
+  const Real up = (2 * b + c * (2 * lowest + 1)) / 4, down = (-2 * b - c * (2 * lowest - 1)) / 4, second = c / 2;
+  for (std::size_t t = 0; t < betas.size(); ++t) {
+    Real* v = terms.data() + t * length - row.l0;
+    const Real beta = betas[t], curve = std::exp(-beta * second);
+    v[lowest] = std::exp(-beta * s2);
+    Real ratio = std::exp(-beta * up);
+    for (int l = lowest + 1; l <= row.l1; ++l, ratio *= curve) v[l] = v[l - 1] * ratio;
+    ratio = std::exp(-beta * down);
+    for (int l = lowest - 1; l >= row.l0; --l, ratio *= curve) v[l] = v[l + 1] * ratio;
+  }
 }
 
 // The reflections of rows [begin, end): the phases of each atom by their
 // sine and cosine at the row's first l, then by one rotation for each step
-// in l; cur_re and cur_im are this worker's own.
+// in l; the form factors and displacements by FillTerms.
 void ComputeRows(const Scatterers& sc, const ReciprocalMetric& m, Probe probe, const Row* begin, const Row* end,
                  ComputedReflection* out) {
   const std::size_t n = sc.x.size();
-  std::vector<Real> cur_re(n), cur_im(n);
+  RowScratch w;
+  w.cur_re.resize(n);
+  w.cur_im.resize(n);
+  w.entry_factor.resize(sc.entries.size());
   for (const Row* row = begin; row != end; ++row) {
     for (std::size_t j = 0; j < n; ++j) {
       Real t = row->h * sc.x[j] + row->k * sc.y[j] + row->l0 * sc.z[j];
       t -= std::nearbyint(t);
-      cur_re[j] = sc.occupancy[j] * std::cos(kTwoPi * t);
-      cur_im[j] = sc.occupancy[j] * std::sin(kTwoPi * t);
+      w.cur_re[j] = sc.occupancy[j] * std::cos(kTwoPi * t);
+      w.cur_im[j] = sc.occupancy[j] * std::sin(kTwoPi * t);
     }
-    for (int l = row->l0; l <= row->l1; ++l) {
-      const Real q = m.Q(row->h, row->k, l);
+    FillTerms(*row, m, sc.betas, w.terms);
+    const std::size_t length = static_cast<std::size_t>(row->l1 - row->l0 + 1);
+    for (std::size_t i = 0; i < length; ++i) {
+      const Real* term = w.terms.data() + i;  // term t at term[t * length]
+      for (std::size_t e = 0; e < sc.entries.size(); ++e) {
+        const ScatteringFactor& f = *sc.entries[e];
+        if (probe == Probe::kNeutron) {
+          w.entry_factor[e] = f.neutron_length / kFemtometresPerUnit;
+          continue;
+        }
+        Real sum = f.c;
+        for (std::size_t k = 0; k < 4; ++k) sum += f.a[k] * term[(4 * e + k) * length];
+        w.entry_factor[e] = sum;
+      }
       Real f_re = 0, f_im = 0;
       for (const Group& g : sc.groups) {
         Real sum_re = 0, sum_im = 0;
         for (int j = g.first; j < g.first + g.count; ++j) {
-          sum_re += cur_re[j];
-          sum_im += cur_im[j];
+          sum_re += w.cur_re[j];
+          sum_im += w.cur_im[j];
         }
-        const Real factor = GroupFactor(g, probe, q / 4);
+        Real factor = w.entry_factor[g.entry];
+        if (g.damping >= 0) factor *= term[static_cast<std::size_t>(g.damping) * length];
         f_re += factor * sum_re;
         f_im += factor * sum_im;
       }
       for (std::size_t j = 0; j < n; ++j) {
-        const Real re = cur_re[j] * sc.step_re[j] - cur_im[j] * sc.step_im[j];
-        cur_im[j] = cur_re[j] * sc.step_im[j] + cur_im[j] * sc.step_re[j];
-        cur_re[j] = re;
+        const Real re = w.cur_re[j] * sc.step_re[j] - w.cur_im[j] * sc.step_im[j];
+        w.cur_im[j] = w.cur_re[j] * sc.step_im[j] + w.cur_im[j] * sc.step_re[j];
+        w.cur_re[j] = re;
       }
-      ComputedReflection& r = out[row->first + static_cast<std::size_t>(l - row->l0)];
+      const int l = row->l0 + static_cast<int>(i);
+      ComputedReflection& r = out[row->first + i];
       r.h = row->h, r.k = row->k, r.l = l;
-      r.d = 1 / std::sqrt(q);
-      r.f = std::hypot(f_re, f_im);
+      r.d = 1 / std::sqrt(m.Q(row->h, row->k, l));
+      r.f = std::sqrt(f_re * f_re + f_im * f_im);
     }
   }
 }
