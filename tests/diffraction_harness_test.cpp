@@ -1,13 +1,19 @@
 // "3D Diffraction" and the settings panel from the screen: the shipped
-// patterns with their circles on screen and on paper, the dialog's buttons,
-// and the icosahedral sample brought back through the panel.
+// patterns with their circles on screen and on paper, the patterns computed
+// from the CIFs beside them, the dialog's buttons, and the icosahedral sample
+// brought back through the panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <regex>
 
 #include "diffraction/pattern.h"
+#include "diffraction/structure_factors.h"
 #include "model/text_scanner.h"
+#include "shell/menu_commands.h"
 #include "tests/harness.h"
 
 namespace orv {
@@ -28,7 +34,8 @@ using harness::kSet;
 using harness::kVi;
 constexpr auto Row = harness::SettingsRow;  // row of the settings panel, from 0
 
-const std::vector<std::string> kPatterns = {"al_fcc.hkl", "ico_6d.hkl", "small.hkl"};
+// The chooser's names in their places: the pattern files, then the CIFs.
+const std::vector<std::string> kPatterns = {"al_fcc.hkl", "ico_6d.hkl", "small.hkl", "srtio3.cif", "zirconia.cif"};
 const char kModeButton[] = "move 430 163";
 
 std::vector<std::string> OpenPattern(int index) {
@@ -37,15 +44,20 @@ std::vector<std::string> OpenPattern(int index) {
   return s;
 }
 
-// How many reflections of each radius the shipped pattern has, by the core.
+// How many reflections of each radius a pattern has, by the core.
+std::map<int, int> RadiiOf(const DiffractionPattern& p) {
+  std::map<int, int> out;
+  for (const Reflection& r : p.lines) ++out[ReflectionRadiusOf(r.f, p.fmax)];
+  return out;
+}
+
+// The same for a shipped pattern file.
 std::map<int, int> ExpectedRadii(const std::string& name) {
   std::optional<std::string> text = ReadWholeFile(std::string(ORVANTA_SOURCE_DIR) + "/data/DIFF/" + name);
   EXPECT_TRUE(text.has_value()) << name;
   DiffractionPattern p;
   EXPECT_EQ(ReadDiffractionPattern(text.value_or(""), name, p).message(), "");
-  std::map<int, int> out;
-  for (const Reflection& r : p.lines) ++out[ReflectionRadiusOf(r.f, p.fmax)];
-  return out;
+  return RadiiOf(p);
 }
 
 // The radii of the circles on a printed page.
@@ -141,6 +153,69 @@ TEST(DiffractionThroughTheScreen, XSwitchesCirclesAndPixels) {
   int pixels = PixelsOfColour(harness::LoadShot(run, "pixels.png"), 14);
   EXPECT_GT(pixels, 20);  // seen along a cube axis, reflections in a row share one pixel
   EXPECT_GT(circles, 3 * pixels);
+}
+
+// The chooser lists DIFF\*.cif beside DIFF\*.hkl, in one alphabetical
+// list: each name picked by its place is the file shown.
+TEST(CrystalPatternThroughTheScreen, TheChooserListsTheCifsBesideThePatternFiles) {
+  for (int index = 1; index <= static_cast<int>(kPatterns.size()); ++index) {
+    SCOPED_TRACE(kPatterns[index - 1]);
+    Workspace ws;
+    std::vector<std::string> script = OpenPattern(index);
+    script.insert(script.end(), {kDiffractionOkay, kQuit});
+    ProgramRun run = RunInProcess("chooser-diff", script, {}, &ws);
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(harness::TranscriptLines(run).front(), "choose: 5 files");
+    EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << run.transcript;
+    EXPECT_EQ(ws.files.diffraction_file_name, kPatterns[index - 1]);
+    EXPECT_TRUE(ws.settings.diffraction_display);
+  }
+}
+
+// srtio3.cif chosen in "3D Diffraction" has its X-ray pattern computed: the
+// dialog's first pass, the picture and the circles on paper are those of the
+// pattern file `orvanta --pattern` writes of it, which "3D Diffraction" opens.
+TEST(CrystalPatternThroughTheScreen, ACifShowsThePatternItsWrittenFileShows) {
+  ComputedPattern computed;
+  ASSERT_EQ(ComputeCrystalPattern(std::string(ORVANTA_SOURCE_DIR) + "/data/DIFF/srtio3.cif", "srtio3.cif",
+                                  Probe::kXray, {kCrystalPatternOrder, 0}, 1000000, computed)
+                .message(),
+            "");
+  const DiffractionPattern pattern = AsDiffractionPattern(computed);
+  char first_pass[120];
+  std::snprintf(first_pass, sizeof first_pass, "dialog: hmax 8.00  Fmin %.2f  Circles  Fmax=%.2f", pattern.fmin,
+                pattern.fmax);
+
+  // Six names: srtio3.cif is the fourth, the written srtio3_file.hkl the fifth.
+  const std::vector<std::string> shot_after = {kDiffractionOkay, "move 630 470", "wait 300"};
+  const std::vector<std::string> script =
+      harness::Joined({MenuItem(22), {PickName(4, 6)}, shot_after, {"shot cif.png", kPrint, ListRow(1)},
+                       MenuItem(22), {PickName(5, 6)}, shot_after, {"shot file.png", kQuit}});
+  std::string written;
+  ProgramRun run = RunInProcess("crystal-pattern", script, [&](Workspace&, Ui&) {
+    const std::string command = std::string("'") + ORVANTA_BINARY +
+                                "' --pattern DIFF/srtio3.cif -o DIFF/srtio3_file.hkl > pattern.txt 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    written = ReadWholeFile("pattern.txt").value_or("");
+  });
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_NE(written.find("4912 reflections of srtio3.cif (X-rays) written to "), std::string::npos) << written;
+  EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << run.transcript;
+  const std::vector<std::string> lines = harness::TranscriptLines(run);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(first_pass); }),
+            2)
+      << first_pass << "\n" << run.transcript;
+
+  const harness::Screen cif = harness::LoadShot(run, "cif.png"), file = harness::LoadShot(run, "file.png");
+  ASSERT_TRUE(cif.ok() && file.ok());
+  EXPECT_EQ(harness::FirstDifference(cif, file, 0, 0, 590, 479), "");  // the mode box names the file
+  EXPECT_GT(PixelsOfColour(cif, 14), 300);
+  // Circles of several sizes, each reflection's from its computed F.
+  std::optional<std::string> page = ReadWholeFile(run.workdir + "/PS/VECTOR.PS");
+  ASSERT_TRUE(page.has_value());
+  const std::map<int, int> radii = RadiiOf(pattern);
+  EXPECT_EQ(PrintedRadii(*page), radii);
+  EXPECT_GE(radii.size(), 4u);
 }
 
 }  // namespace

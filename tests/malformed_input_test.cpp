@@ -9,6 +9,7 @@
 #include <random>
 #include <regex>
 
+#include "files/cif_file.h"
 #include "files/vector_file.h"
 #include "model/text_scanner.h"
 #include "symmetry/operators.h"
@@ -89,9 +90,11 @@ std::function<void(Workspace&, Ui&)> Prepare(const std::string& picture, const s
   };
 }
 
-// Draws the picture, runs the command with its message box, and compares.
+// Draws the picture, runs the command with its message box (the text `box`,
+// when given), and compares.
 void Expect(const std::string& name, const std::string& picture, const std::string& path, const std::string& text,
-            const std::vector<std::string>& command, const std::vector<std::string>& after_box = {}) {
+            const std::vector<std::string>& command, const std::vector<std::string>& after_box = {},
+            const std::string& box = "") {
   std::vector<std::string> script = {kStop, "wait 300", "shot before.png"};
   script.insert(script.end(), command.begin(), command.end());
   script.push_back(kCloseBox);  // closes the message box
@@ -107,6 +110,9 @@ void Expect(const std::string& name, const std::string& picture, const std::stri
             "")
       << name;
   EXPECT_EQ(after.files.current_data_name, picture) << name;
+  if (!box.empty()) {
+    EXPECT_NE(run.transcript.find("box: " + box + "\n"), std::string::npos) << run.transcript;
+  }
 }
 
 TEST(MalformedInput, VectorFilesAreRefused) {
@@ -145,7 +151,33 @@ TEST(MalformedInput, DiffractionPatternsAreRefused) {
   cases.push_back({"no [END]", [](const std::string& t) { return Replace(t, R"(\[END\])", "[EN D]"); }});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Expect("bad-hkl", "hex_cell.vec", "DIFF/zz_bad.hkl", c.mutate(good), {kMain, ListRow(22), PickName(4, 4)});
+    // zz_bad.hkl is the last of six names, after the sample CIFs.
+    Expect("bad-hkl", "hex_cell.vec", "DIFF/zz_bad.hkl", c.mutate(good), {kMain, ListRow(22), PickName(6, 6)});
+  }
+}
+
+// A CIF in DIFF\ that cannot be read: "3D Diffraction" shows the CIF
+// reader's message and computes nothing.
+TEST(MalformedInput, CifsInDiffractionAreRefusedWithTheReadersMessage) {
+  const std::string good = ShippedText("DIFF/srtio3.cif");
+  const std::vector<Case> cases = {
+      {"truncated", [](const std::string& t) { return t.substr(0, t.find("loop_\n_atom_site_label")); }},
+      {"empty", [](const std::string&) { return std::string(); }},
+      {"binary garbage", [](const std::string&) { return Garbage(); }},
+      {"no cell a", [](const std::string& t) { return Replace(t, R"(_cell_length_a 3\.9051\n)", ""); }},
+      {"cell a not a number", [](const std::string& t) { return Replace(t, R"(length_a 3\.9051)", "length_a abc"); }},
+      {"coordinate not a number", [](const std::string& t) { return Replace(t, R"(Ti 0\.5)", "Ti nan"); }},
+      {"stray text field", [](const std::string& t) { return Replace(t, R"(_title\n;)", "_title\n;\n;\n;"); }},
+      {"10 MB line", [](const std::string& t) { return kTenMegabyteWord + "\n" + t; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string text = c.mutate(good);
+    CrystalData data;
+    const std::string message = ReadCif(text, "zz_bad.cif", data).message();
+    ASSERT_NE(message, "");
+    // zz_bad.cif is the last of six names.
+    Expect("bad-diff-cif", "hex_cell.vec", "DIFF/zz_bad.cif", text, {kMain, ListRow(22), PickName(6, 6)}, {}, message);
   }
 }
 

@@ -1,0 +1,172 @@
+// `orvanta --pattern` through the real program: what it writes where, and
+// the errors that write nothing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/cif_file.h"
+#include "model/text_scanner.h"
+#include <unistd.h>
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exit_code = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The program started in `dir` with `args` (shell words).
+Outcome RunIn(const fs::path& dir, const std::string& args) {
+  const std::string command = "cd '" + dir.string() + "' && '" + ORVANTA_BINARY + "' " + args + " 2> '" +
+                              (dir.parent_path() / "stderr.txt").string() + "'";
+  Outcome o;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) o.out.append(buffer, n);
+    const int status = pclose(pipe);
+    o.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  o.err = ReadAll(dir.parent_path() / "stderr.txt");
+  return o;
+}
+
+// A fresh folder: start/ to run in, with in/srtio3.cif, in/bad.cif (a CIF
+// without a cell) and start/keep.hkl (an earlier output).
+class PatternCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("orvanta-pattern-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "start");
+    fs::create_directories(root_ / "in");
+    fs::copy_file(std::string(ORVANTA_SOURCE_DIR) + "/data/DIFF/srtio3.cif", root_ / "in/srtio3.cif");
+    std::string good = ReadAll(root_ / "in/srtio3.cif");
+    bad_cif_ = good.erase(good.find("_cell_length_a"), std::string("_cell_length_a 3.9051\n").size());
+    std::ofstream(root_ / "in/bad.cif", std::ios::binary) << bad_cif_;
+    std::ofstream(root_ / "start/keep.hkl", std::ios::binary) << "earlier output\n";
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(root_);
+  }
+  Outcome Start(const std::string& args) const { return RunIn(root_ / "start", args); }
+  // Every file under the folder with its text.
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root_))
+      if (entry.is_regular_file() && entry.path().filename() != "stderr.txt")
+        files[fs::relative(entry.path(), root_).string()] = ReadAll(entry.path());
+    return files;
+  }
+  fs::path root_;
+  std::string bad_cif_;
+};
+
+// The reflection lines of a pattern file: h k l F d |F|^2.
+std::vector<std::vector<double>> Reflections(const std::string& text) {
+  std::vector<std::vector<double>> rows;
+  std::istringstream in(text.substr(text.find("[DATA]\n") + 7));
+  for (std::string line; std::getline(in, line) && line != "[END]";) {
+    std::istringstream fields(line);
+    std::vector<double> row;
+    for (double v; fields >> v;) row.push_back(v);
+    EXPECT_EQ(row.size(), 6u) << line;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST_F(PatternCommand, WritesThePatternWhereAsked) {
+  // By default beside where the program started, named after the CIF; it says so.
+  Outcome o = Start("--pattern ../in/srtio3.cif");
+  ASSERT_EQ(o.exit_code, 0) << o.err;
+  const fs::path written = root_ / "start/srtio3.hkl";
+  EXPECT_EQ(o.out, "4912 reflections of srtio3.cif (X-rays) written to " + written.string() + "\n");
+  EXPECT_EQ(o.err, "");
+  const std::string xray = ReadAll(written);
+  EXPECT_TRUE(xray.starts_with("Diffraction pattern of srtio3.cif, X-rays (F in electrons),\n")) << xray.substr(0, 200);
+  EXPECT_EQ(Reflections(xray).size(), 4912u);  // 17³ − 1
+
+  // To standard output: the same text, no file.
+  o = Start("--pattern ../in/srtio3.cif -o -");
+  ASSERT_EQ(o.exit_code, 0) << o.err;
+  EXPECT_EQ(o.out, xray);
+  EXPECT_FALSE(fs::exists(root_ / "start/-"));
+
+  o = Start("--pattern ../in/srtio3.cif --probe neutron -o neutron.hkl");
+  ASSERT_EQ(o.exit_code, 0) << o.err;
+  EXPECT_NE(o.out.find("4912 reflections of srtio3.cif (neutrons) written to "), std::string::npos) << o.out;
+  const std::string neutron = ReadAll(root_ / "start/neutron.hkl");
+  EXPECT_NE(neutron.find(", neutrons (F in 10^-12 cm, |F|^2 in barn),\n"), std::string::npos);
+  EXPECT_NE(neutron, xray);
+
+  o = Start("--pattern ../in/srtio3.cif --hmax 2 -o -");
+  ASSERT_EQ(o.exit_code, 0) << o.err;
+  EXPECT_EQ(Reflections(o.out).size(), 124u);  // 5³ − 1
+
+  // Every h k l with d = a / √(h² + k² + l²) ≥ 1 Å, and no other.
+  o = Start("--pattern ../in/srtio3.cif --dmin 1 -o -");
+  ASSERT_EQ(o.exit_code, 0) << o.err;
+  const double a = 3.9051;
+  size_t expected = 0;
+  for (int h = -4; h <= 4; ++h)
+    for (int k = -4; k <= 4; ++k)
+      for (int l = -4; l <= 4; ++l) {
+        const int n = h * h + k * k + l * l;
+        expected += n > 0 && a / std::sqrt(n) >= 1;
+      }
+  const std::vector<std::vector<double>> rows = Reflections(o.out);
+  EXPECT_EQ(rows.size(), expected);
+  for (const std::vector<double>& r : rows) EXPECT_GE(r[4], 1 - 1e-5);
+}
+
+TEST_F(PatternCommand, ErrorsExitWithOneAndWriteNothing) {
+  CrystalData data;
+  const std::string unreadable = ReadCif(bad_cif_, "bad.cif", data).message();
+  ASSERT_NE(unreadable, "");
+  struct Case {
+    std::string args, message;
+  } cases[] = {
+      {"--pattern ../in/srtio3.cif --probe electron -o keep.hkl", "--probe is xray or neutron, not \"electron\""},
+      {"--pattern ../in/srtio3.cif --dmin 1 --hmax 2", "--dmin and --hmax: one or the other"},
+      {"--pattern ../in/srtio3.cif --dmin 0 -o keep.hkl", "--dmin needs a distance above 0"},
+      {"--pattern ../in/srtio3.cif --dmin abc", "--dmin needs a distance above 0 in Angstrom, not \"abc\""},
+      {"--pattern ../in/srtio3.cif --hmax 0", "--hmax needs a whole number"},
+      {"--pattern ../in/srtio3.cif --probe", "option --probe needs a value"},
+      {"--pattern ../in/missing.cif -o keep.hkl", "missing.cif: cannot open !"},
+      {"--pattern ../in/bad.cif -o keep.hkl", unreadable},
+      {"--pattern ../in/bad.cif", unreadable},
+      {"--pattern ../in/srtio3.cif -o nowhere/srtio3.hkl", "cannot write "},
+      {"--pattern ../in/srtio3.cif -o ../in/srtio3.cif", "over the CIF"},
+  };
+  const std::map<std::string, std::string> before = Files();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Outcome o = Start(c.args);
+    EXPECT_EQ(o.exit_code, 1);
+    EXPECT_TRUE(o.err.starts_with("orvanta: ")) << o.err;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(Files(), before);  // keep.hkl as it was, nothing new
+  }
+}
+
+}  // namespace
+}  // namespace orv
