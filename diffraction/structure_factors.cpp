@@ -315,16 +315,75 @@ Refusal ComputeStructurePattern(const CrystalData& data, const ScatteringTable& 
 
 namespace {
 
-void Append(std::string& out, Real x, std::chars_format format, int precision) {
-  char buffer[40];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, format, precision).ptr;
-  out.append(buffer, end);
+// Numbers of the pattern file. F has six decimals; so does the picture made
+// from memory, the same number to the last bit (the whole number of
+// millionths over 10^6, as reading the text gives). Beyond kFixedBelow a
+// number is written with 10 significant digits instead.
+constexpr Real kFixedBelow = 1e9;
+constexpr int kFDecimals = 6, kDDecimals = 5, kF2Decimals = 5;
+constexpr Real kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+
+char* WriteGeneral(char* at, Real x) { return std::to_chars(at, at + 32, x, std::chars_format::general, 10).ptr; }
+
+// x ≥ 0 with the given decimals, written from the whole number x · 10^decimals
+// (far faster than the library's fixed format).
+template <int decimals>
+char* WriteFixed(char* at, Real x) {
+  if (!(x < kFixedBelow)) return WriteGeneral(at, x);
+  constexpr long long unit = static_cast<long long>(kPowersOfTen[decimals]);
+  const long long scaled = static_cast<long long>(std::nearbyint(x * kPowersOfTen[decimals]));
+  at = std::to_chars(at, at + 24, scaled / unit).ptr;
+  *at++ = '.';
+  long long rest = scaled % unit;
+  for (int i = decimals - 1; i >= 0; --i, rest /= 10) at[i] = static_cast<char>('0' + rest % 10);
+  return at + decimals;
 }
 
-void Append(std::string& out, int n) {
-  char buffer[16];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
-  out.append(buffer, end);
+// F as its file holds it.
+Real WrittenF(Real f) {
+  if (f < kFixedBelow) return std::nearbyint(f * kPowersOfTen[kFDecimals]) / kPowersOfTen[kFDecimals];
+  char buffer[40];
+  Real written = 0;
+  std::from_chars(buffer, WriteGeneral(buffer, f), written);
+  return written;
+}
+
+char* WriteReflection(char* at, const ComputedReflection& r) {
+  for (int index : {r.h, r.k, r.l}) {
+    at = std::to_chars(at, at + 12, index).ptr;
+    *at++ = ' ';
+  }
+  at = WriteFixed<kFDecimals>(at, r.f);
+  at = std::copy_n("   ", 3, at);
+  at = WriteFixed<kDDecimals>(at, r.d);
+  *at++ = ' ';
+  at = WriteFixed<kF2Decimals>(at, r.f * r.f);
+  *at++ = '\n';
+  return at;
+}
+
+// The lines of reflections [begin, end).
+void WriteReflections(const ComputedReflection* begin, const ComputedReflection* end, std::string& out) {
+  out.reserve(out.size() + 48 * static_cast<std::size_t>(end - begin));
+  char line[160];
+  for (const ComputedReflection* r = begin; r != end; ++r) out.append(line, WriteReflection(line, *r));
+}
+
+// Appends the lines of every reflection to text, the second half written on
+// another core when there are many.
+void AppendReflectionLines(const std::vector<ComputedReflection>& reflections, std::string& text) {
+  const ComputedReflection* begin = reflections.data();
+  const ComputedReflection* end = begin + reflections.size();
+  if (reflections.size() < kReflectionsPerThread || std::thread::hardware_concurrency() < 2) {
+    WriteReflections(begin, end, text);
+    return;
+  }
+  const ComputedReflection* middle = begin + reflections.size() / 2;
+  std::string second;
+  std::thread other(WriteReflections, middle, end, std::ref(second));
+  WriteReflections(begin, middle, text);
+  other.join();
+  text += second;
 }
 
 }  // namespace
@@ -332,33 +391,23 @@ void Append(std::string& out, int n) {
 std::string PatternFileText(const ComputedPattern& p, std::string_view source) {
   const bool xray = p.probe == Probe::kXray;
   std::string text;
-  text.reserve(64 * p.reflections.size() + 512);
+  text.reserve(48 * p.reflections.size() + 512);
   text += "Diffraction pattern of ";
   text += source;
   text += xray ? ", X-rays (F in electrons),\n" : ", neutrons (F in 10^-12 cm, |F|^2 in barn),\n";
   text += "computed by Orvanta. Each reflection: h k l F, then d in A and |F|^2.\n";
   text += "[DIMENSION]\n3\n[LATTICE PARAMETERS]\n";
+  char line[160];
+  char* at = line;
   const CrystalCell& c = p.cell;
   for (Real v : {c.a, c.b, c.c, c.alpha, c.beta, c.gamma}) {
-    Append(text, v, std::chars_format::general, 10);
-    text += ' ';
+    at = std::to_chars(at, at + 32, v).ptr;  // the shortest text that reads back as v
+    *at++ = ' ';
   }
-  text.back() = '\n';
+  at[-1] = '\n';
+  text.append(line, at);
   text += "[DATA]\n";
-  for (const ComputedReflection& r : p.reflections) {
-    Append(text, r.h);
-    text += ' ';
-    Append(text, r.k);
-    text += ' ';
-    Append(text, r.l);
-    text += ' ';
-    Append(text, r.f, std::chars_format::general, 10);
-    text += "   ";
-    Append(text, r.d, std::chars_format::fixed, 5);
-    text += ' ';
-    Append(text, r.f * r.f, std::chars_format::general, 8);
-    text += '\n';
-  }
+  AppendReflectionLines(p.reflections, text);
   text += "[END]\n";
   return text;
 }
@@ -373,10 +422,7 @@ DiffractionPattern AsDiffractionPattern(const ComputedPattern& p) {
     const ComputedReflection& r = p.reflections[i];
     Reflection& line = out.lines[i];
     line.h[0] = r.h, line.h[1] = r.k, line.h[2] = r.l;
-    // As the file holds it, so that the picture is the same from memory and from its file.
-    char buffer[40];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, r.f, std::chars_format::general, 10).ptr;
-    std::from_chars(buffer, end, line.f);
+    line.f = WrittenF(r.f);  // so that the picture is the same from memory and from its file
     out.hmax = std::max<Real>({out.hmax, line.h[0], line.h[1], line.h[2]});
     out.fmin = std::min(out.fmin, line.f);
     out.fmax = std::max(out.fmax, line.f);

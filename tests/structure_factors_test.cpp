@@ -194,7 +194,9 @@ TEST(StructureFactors, SystematicAbsencesVanish) {
     for (const ComputedReflection& r : p.reflections) {
       if (!c.zone(r.h, r.k, r.l)) continue;
       const bool absent = c.absent(r.h, r.k, r.l);
-      if (absent) EXPECT_LT(r.f, 1e-6 * p.fmax) << r.h << " " << r.k << " " << r.l;
+      if (absent) {
+        EXPECT_LT(r.f, 1e-6 * p.fmax) << r.h << " " << r.k << " " << r.l;
+      }
       absences += absent;
       present += !absent && r.f > 1e-3 * p.fmax;
     }
@@ -315,7 +317,7 @@ TEST(StructureFactors, PatternFileReadsBackAsTheComputedPattern) {
     for (std::size_t i = 0; i < read.lines.size(); ++i) {
       for (int k = 0; k < 6; ++k) ASSERT_EQ(read.lines[i].h[k], memory.lines[i].h[k]);
       ASSERT_EQ(read.lines[i].f, memory.lines[i].f);
-      ASSERT_NEAR(read.lines[i].f, p.reflections[i].f, 1e-9 * p.fmax);
+      ASSERT_NEAR(read.lines[i].f, p.reflections[i].f, 5.000001e-7);  // six decimals
     }
   }
 }
