@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <thread>
 
@@ -79,18 +80,16 @@ Refusal GatherScatterers(const CrystalData& data, const std::vector<CellAtom>& a
                          Probe probe, const std::string& name, Scatterers& out) {
   // One group per (entry, B), in the order the sites first name them.
   std::vector<int> group_of_site(data.sites.size(), -1);
+  std::map<std::pair<const ScatteringFactor*, Real>, int> group_of;
   for (std::size_t s = 0; s < data.sites.size(); ++s) {
     const AtomSite& site = data.sites[s];
     const ScatteringFactor* factor = table.FindForSite(site);
     if (!factor) return Refuse(name, ": no scattering factor for ", Quoted(site), " (site ", site.label, ") !");
     if (probe == Probe::kNeutron && !factor->neutron_known)
       return Refuse(name, ": no neutron scattering length for ", factor->symbol, " (site ", site.label, ") !");
-    for (std::size_t g = 0; g < out.groups.size() && group_of_site[s] < 0; ++g)
-      if (out.groups[g].factor == factor && out.groups[g].b_iso == site.b_iso) group_of_site[s] = static_cast<int>(g);
-    if (group_of_site[s] < 0) {
-      group_of_site[s] = static_cast<int>(out.groups.size());
-      out.groups.push_back({factor, site.b_iso});
-    }
+    const auto [known, added] = group_of.emplace(std::pair(factor, site.b_iso), static_cast<int>(out.groups.size()));
+    if (added) out.groups.push_back({factor, site.b_iso});
+    group_of_site[s] = known->second;
   }
   for (Group& g : out.groups) {
     const auto known = std::find(out.entries.begin(), out.entries.end(), g.factor);
@@ -230,7 +229,7 @@ void ComputeRows(const Scatterers& sc, const ReciprocalMetric& m, Probe probe, c
     FillTerms(*row, m, sc.betas, w.terms);
     const std::size_t length = static_cast<std::size_t>(row->l1 - row->l0 + 1);
     for (std::size_t i = 0; i < length; ++i) {
-      const Real* term = w.terms.data() + i;  // term t at term[t * length]
+      // Term t of this reflection is w.terms[t * length + i].
       for (std::size_t e = 0; e < sc.entries.size(); ++e) {
         const ScatteringFactor& f = *sc.entries[e];
         if (probe == Probe::kNeutron) {
@@ -238,7 +237,7 @@ void ComputeRows(const Scatterers& sc, const ReciprocalMetric& m, Probe probe, c
           continue;
         }
         Real sum = f.c;
-        for (std::size_t k = 0; k < 4; ++k) sum += f.a[k] * term[(4 * e + k) * length];
+        for (std::size_t k = 0; k < 4; ++k) sum += f.a[k] * w.terms[(4 * e + k) * length + i];
         w.entry_factor[e] = sum;
       }
       Real f_re = 0, f_im = 0;
@@ -249,7 +248,7 @@ void ComputeRows(const Scatterers& sc, const ReciprocalMetric& m, Probe probe, c
           sum_im += w.cur_im[j];
         }
         Real factor = w.entry_factor[g.entry];
-        if (g.damping >= 0) factor *= term[static_cast<std::size_t>(g.damping) * length];
+        if (g.damping >= 0) factor *= w.terms[static_cast<std::size_t>(g.damping) * length + i];
         f_re += factor * sum_re;
         f_im += factor * sum_im;
       }
