@@ -1,0 +1,34 @@
+// Figures: the printed page (heading, picture as the viewer's last frame left
+// it, foot) written as SVG, PDF or PNG besides the PostScript page, in the
+// page's black and gray or in the screen's colours.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "model/refusal.h"
+#include "model/workspace.h"
+
+namespace orv {
+
+enum class FigureFormat { kPostScript, kSvg, kPdf, kPng };
+
+// The format a file name asks for by its ending, in any letter case: ".svg",
+// ".pdf", ".png"; kPostScript for every other name.
+FigureFormat FigureFormatOf(std::string_view name);
+
+// Whether a figure's name asks for colour: "-c" just before its extension
+// ("quartz-c.pdf", "QUARTZ-C.SVG").
+bool ColourFigureName(std::string_view name);
+
+struct FigureOptions {
+  bool colour = false;  // the screen's colours on its paper colour; in stereo a red/cyan anaglyph
+  int png_dpi = 300;
+};
+
+// Writes the page of ws as a figure of format (not kPostScript) to the file at
+// host_path; stamp is the page's date line. A refusal says why nothing was
+// written.
+Refusal WriteFigure(const Workspace& ws, std::string_view stamp, const std::string& host_path, FigureFormat format,
+                    const FigureOptions& options);
+
+}  // namespace orv
