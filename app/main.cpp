@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/export_command.h"
 #include "app/options.h"
 #include "app/pattern_command.h"
 #include "model/workspace.h"
@@ -28,8 +29,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!orv::ParseOptions(args, options, &error)) {
     std::fprintf(stderr, "orvanta: %s\n%s", error.c_str(), orv::kUsage);
-    // The pattern command's errors all end in 1, as its callers (scripts) expect.
-    return std::find(args.begin(), args.end(), "--pattern") != args.end() ? 1 : 2;
+    // The batch commands' errors all end in 1, as their callers (scripts) expect.
+    const bool batch = std::any_of(args.begin(), args.end(), [](const std::string& a) {
+      return a == "--pattern" || a == "--export" || a == "--rotate" || a == "--zoom" || a == "--stereo" ||
+             a == "--colour" || a == "--numbers" || a == "--vectors" || a == "--connections";
+    });
+    return batch ? 1 : 2;
   }
   if (options.help) { std::fputs(orv::kUsage, stdout); return 0; }
   if (options.version) { std::printf("orvanta %s\n", ORVANTA_VERSION); return 0; }
@@ -46,6 +51,7 @@ int main(int argc, char** argv) {
     if (output != "-") output = Absolute(output);
     options.pattern.cif = Absolute(options.pattern.cif);
   }
+  if (options.figure.given()) options.figure.output = Absolute(options.figure.output);
   options.file = Absolute(options.file);
   if (!options.workdir.empty()) {
     fs::current_path(options.workdir, ec);
@@ -61,6 +67,8 @@ int main(int argc, char** argv) {
   if (!file_as_given.empty() && fs::path(file_as_given).is_relative() && !fs::exists(options.file, ec) &&
       fs::is_regular_file(file_as_given, ec))
     options.file = Absolute(file_as_given);
+  if (options.figure.given())
+    return orv::RunExportCommand(options.figure, options.file, options.machine.seed_given ? options.machine.seed : 1);
 
   std::unique_ptr<orv::Machine> machine = orv::MakeMachine(options.machine, &error);
   if (!machine) {

@@ -6,9 +6,10 @@ namespace orv {
 
 const char kUsage[] =
     "usage: orvanta [options] [FILE]\n"
-    "  FILE               open at start-up: a vector file (.vec), CIF (.cif) or\n"
-    "                     polyhedra file (.phd), from any folder (a relative name\n"
-    "                     not found there is looked for in the working folder)\n"
+    "  FILE               open at start-up: a vector file (.vec), CIF (.cif),\n"
+    "                     polyhedra file (.phd) or pattern file (.hkl, as \"3D\n"
+    "                     Diffraction\" first shows it), from any folder (a relative\n"
+    "                     name not found there is looked for in the working folder)\n"
     "  --workdir DIR      working directory (VECTOR/, POLY/, DIFF/, PS/ and the tables)\n"
     "  --headless         draw into memory only; needs --script\n"
     "  --script FILE      take keyboard and mouse input from FILE\n"
@@ -23,6 +24,17 @@ const char kUsage[] =
     "    --hmax N         every one with |h|, |k|, |l| <= N (default 8)\n"
     "    -o OUT           the file to write (default: CIF's name with .hkl in the\n"
     "                     current folder; - for standard output)\n"
+    "  --export OUT FILE  draw FILE and write it as OUT, without a window: .png the\n"
+    "                     640 x 480 screen, .ps the printed page, .svg or .pdf the\n"
+    "                     page as a figure; in the view these set:\n"
+    "    --rotate X,Y,Z   turn the picture by these degrees about the screen's\n"
+    "                     horizontal axis, then its vertical axis, then in its\n"
+    "                     plane (right-handed: x right, y up, z toward you)\n"
+    "    --zoom N         zoom 1 to 50 (default: as the file leaves it)\n"
+    "    --stereo         the red/cyan stereo pair\n"
+    "    --colour         .svg and .pdf in the screen's colours\n"
+    "    --numbers on|off, --vectors on|off, --connections on|off\n"
+    "                     vector numbers, vector lines, connections shown or not\n"
     "  --help, --version\n";
 
 static bool ParseNumber(const std::string& text, long max, long& value) {
@@ -56,6 +68,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     else if (a == "--dmin") { if (!value(out.pattern.dmin)) return false; }
     else if (a == "--hmax") { if (!value(out.pattern.hmax)) return false; }
     else if (a == "-o") { if (!value(out.pattern.output)) return false; }
+    else if (a == "--export") { if (!value(out.figure.output)) return false; }
+    else if (a == "--rotate") { if (!value(out.figure.rotate)) return false; }
+    else if (a == "--zoom") { if (!value(out.figure.zoom)) return false; }
+    else if (a == "--numbers") { if (!value(out.figure.numbers)) return false; }
+    else if (a == "--vectors") { if (!value(out.figure.vectors)) return false; }
+    else if (a == "--connections") { if (!value(out.figure.connections)) return false; }
+    else if (a == "--stereo") out.figure.stereo = true;
+    else if (a == "--colour") out.figure.colour = true;
     else if (a == "--seed" || a == "--scale") {
       if (!value(text)) return false;
       if (!ParseNumber(text, a == "--seed" ? 4294967295L : 16, number)) {
@@ -84,8 +104,25 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     *error = "--probe, --dmin, --hmax and -o go with --pattern";
     return false;
   }
+  const ExportOptions& f = out.figure;
+  if (!f.given() && f.any_view()) {
+    *error = "--rotate, --zoom, --stereo, --colour, --numbers, --vectors and --connections go with --export";
+    return false;
+  }
+  if (f.given() && !p.cif.empty()) {
+    *error = "--export and --pattern: one or the other";
+    return false;
+  }
   if (!p.cif.empty() && !out.file.empty()) {
     *error = "--pattern writes a file and opens none, not \"" + out.file + "\"";
+    return false;
+  }
+  if (f.given() && out.file.empty()) {
+    *error = "--export needs the FILE to draw";
+    return false;
+  }
+  if (f.given() && (out.machine.headless || !out.machine.script_path.empty())) {
+    *error = "--export draws without a window and takes no --headless or --script";
     return false;
   }
   if (out.machine.headless && out.machine.script_path.empty()) {

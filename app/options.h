@@ -15,11 +15,27 @@ struct PatternOptions {
   std::string output;        // empty: the CIF's name with .hkl, in the current folder; "-": standard output
 };
 
+// orvanta --export OUT FILE: FILE's picture in the view the options set,
+// written as OUT (by its extension), no window. Values as given; checked when
+// the export runs.
+struct ExportOptions {
+  std::string output;                         // empty: no export asked for
+  std::string rotate, zoom;                   // "X,Y,Z" degrees; 1 to 50; empty: as the file leaves them
+  std::string numbers, vectors, connections;  // "on" or "off"; empty: as the file leaves them
+  bool stereo = false, colour = false;
+  bool given() const { return !output.empty(); }
+  bool any_view() const {
+    return !rotate.empty() || !zoom.empty() || !numbers.empty() || !vectors.empty() || !connections.empty() ||
+           stereo || colour;
+  }
+};
+
 struct Options {
   std::string workdir;       // empty: the current directory
   std::string file;          // a picture file to open at start-up; empty: none
   MachineOptions machine;
   PatternOptions pattern;
+  ExportOptions figure;
   bool help = false, version = false;
 };
 

@@ -8,13 +8,17 @@
 
 namespace orv {
 
-int RunProgram(Workspace& ws, Ui& ui, const std::function<void(Workspace&, Ui&)>& prepare) {
+Refusal StartMainScreen(Workspace& ws, Ui& ui) {
   StartMouse(ui);
   DrawTitleBar(ui);
   ResetWorkspace(ws);
   DrawPaperBox(ui, ws);
   DrawMainScreen(ui, ws);
-  if (Refusal refusal = SetUpLattice(ws)) MessageBox(ui, refusal.message());
+  return SetUpLattice(ws);
+}
+
+int RunProgram(Workspace& ws, Ui& ui, const std::function<void(Workspace&, Ui&)>& prepare) {
+  if (Refusal refusal = StartMainScreen(ws, ui)) MessageBox(ui, refusal.message());
   if (prepare) prepare(ws, ui);
   RunMainLoop(ws, ui);
   return 0;

@@ -31,6 +31,11 @@ namespace orv {
 
 namespace {
 
+// The screen's way with an opener's refusal: a message box.
+RefusalSink InMessageBox(Ui& ui) {
+  return [&ui](const Refusal& refusal) { MessageBox(ui, refusal.message()); };
+}
+
 // Shows a refusal, or confirms with the short beep.
 void Report(Ui& ui, const Refusal& refusal) {
   if (refusal.ok()) Beep(ui);
@@ -39,15 +44,16 @@ void Report(Ui& ui, const Refusal& refusal) {
 
 // A vector file's text (none: it could not be read) read aside and, when it
 // reads, made the picture: the workspace is reset only then; a file that
-// cannot be read leaves the picture as it was.
-void OpenVectorText(Workspace& ws, Ui& ui, const std::optional<std::string>& text, const std::string& name) {
+// cannot be read leaves the picture as it was. Returns whether it made the picture.
+bool OpenVectorText(Workspace& ws, Ui& ui, const std::optional<std::string>& text, const std::string& name,
+                    const RefusalSink& refused) {
   VectorPicture picture;
   Refusal refusal = text ? ReadVectorPictureText(ResetSettings(ws.settings, ws.remembered_paper_colour), ws.lattice,
                                                  ws.matrix_table, *text, name, ws.vector_limit, picture)
                          : Refuse(name, ": cannot open !");
   if (refusal) {
-    MessageBox(ui, refusal.message());
-    return;
+    refused(refusal);
+    return false;
   }
   ResetForNewPicture(ws);
   CommitVectorPicture(ws, std::move(picture), name);
@@ -56,7 +62,8 @@ void OpenVectorText(Workspace& ws, Ui& ui, const std::optional<std::string>& tex
   DrawModeBox(ui, ws);
   // The operators of the file's space group or operator file; a missing
   // table is reported and the picture stays.
-  if (Refusal refusal = LoadOperators(ws)) MessageBox(ui, refusal.message());
+  if (Refusal refusal = LoadOperators(ws)) refused(refusal);
+  return true;
 }
 
 bool HasExtension(std::string_view name, std::string_view extension) {
@@ -73,7 +80,7 @@ void OpenFile(Workspace& ws, Ui& ui) {
   if (!ChooseFile(ui, {"VECTOR\\*.vec", "VECTOR\\*.cif"}, name)) return;
   const std::string path = HostPath("VECTOR\\" + name);
   if (HasExtension(name, ".cif")) OpenCrystalFile(ws, ui, path, name);
-  else OpenVectorText(ws, ui, ReadWholeFile(path), name);
+  else OpenVectorText(ws, ui, ReadWholeFile(path), name, InMessageBox(ui));
 }
 
 void SymmetryOperation(Workspace& ws, Ui& ui) {
@@ -163,46 +170,66 @@ void DiffractionCommand(Workspace& ws, Ui& ui) {
   Beep(ui);
 }
 
+// A pattern file's text (none: it could not be read) shown as "3D
+// Diffraction" shows it with the dialog's first values: every reflection of
+// the file's order and F minimum, as circles. Returns whether it made the
+// picture; a refusal leaves the picture as it was.
+bool OpenPatternText(Workspace& ws, Ui& ui, const std::optional<std::string>& text, const std::string& name,
+                     const RefusalSink& refused) {
+  DiffractionPattern pattern;
+  Refusal refusal = text ? ReadDiffractionPattern(*text, name, pattern, ws.vector_limit) : Refuse(name, ": cannot open !");
+  if (!refusal) refusal = ShowDiffractionPattern(ws, pattern, name, pattern.hmax, pattern.fmin, false);
+  if (refusal) {
+    refused(refusal);
+    return false;
+  }
+  ws.files.diffraction_file_name = name;
+  DrawPaperBox(ui, ws);
+  DrawModeBox(ui, ws);
+  Beep(ui);
+  return true;
+}
+
 // A polyhedra file's text (none: it could not be read) shown with its title,
-// or its refusal with the picture as it was.
-void ShowPolyhedronText(Workspace& ws, Ui& ui, const std::optional<std::string>& text, const std::string& name) {
+// or its refusal with the picture as it was. Returns whether it made the picture.
+bool ShowPolyhedronText(Workspace& ws, Ui& ui, const std::optional<std::string>& text, const std::string& name,
+                        const RefusalSink& refused) {
   std::string title;
   Refusal refusal = text ? ReadPolyhedronText(ws, *text, name, &title, ws.vector_limit) : Refuse(name, ": cannot open !");
   if (refusal) {
-    MessageBox(ui, refusal.message());
-    return;
+    refused(refusal);
+    return false;
   }
   ShowPictureTitle(ui, title);
   DrawModeBox(ui, ws);
   Beep(ui);
+  return true;
 }
 
 void ShowPolyhedra(Workspace& ws, Ui& ui) {
   if (!ChooseFile(ui, "POLY\\*.phd", ws.files.polyhedra_file_name)) return;
   const std::string& name = ws.files.polyhedra_file_name;
-  ShowPolyhedronText(ws, ui, ReadWholeFile(HostPath("POLY\\" + name)), name);
+  ShowPolyhedronText(ws, ui, ReadWholeFile(HostPath("POLY\\" + name)), name, InMessageBox(ui));
 }
 
 }  // namespace
 
-// The file told by its extension, opened as the menu commands would.
-static void OpenByExtension(Workspace& ws, Ui& ui, const std::string& host_path) {
+bool LoadPictureFile(Workspace& ws, Ui& ui, const std::string& host_path, const RefusalSink& refused) {
   const size_t cut = host_path.find_last_of("/\\");
   const std::string name = cut == std::string::npos ? host_path : host_path.substr(cut + 1);
-  if (HasExtension(name, ".vec")) {
-    OpenVectorText(ws, ui, ReadWholeFile(host_path), name);
-  } else if (HasExtension(name, ".cif")) {
-    OpenCrystalFile(ws, ui, host_path, name);
-  } else if (HasExtension(name, ".phd")) {
+  if (HasExtension(name, ".vec")) return OpenVectorText(ws, ui, ReadWholeFile(host_path), name, refused);
+  if (HasExtension(name, ".cif")) return OpenCrystalFile(ws, ui, host_path, name, refused);
+  if (HasExtension(name, ".hkl")) return OpenPatternText(ws, ui, ReadWholeFile(host_path), name, refused);
+  if (HasExtension(name, ".phd")) {
     ws.files.polyhedra_file_name = name;
-    ShowPolyhedronText(ws, ui, ReadWholeFile(host_path), name);
-  } else {
-    MessageBox(ui, Refuse(name, ": unknown kind of file !").message());
+    return ShowPolyhedronText(ws, ui, ReadWholeFile(host_path), name, refused);
   }
+  refused(Refuse(name, ": unknown kind of file !"));
+  return false;
 }
 
 void OpenPictureFile(Workspace& ws, Ui& ui, const std::string& host_path) {
-  OpenByExtension(ws, ui, host_path);
+  LoadPictureFile(ws, ui, host_path, InMessageBox(ui));
   RunViewLoop(ws, ui);  // the picture comes up as after a command, before the first input
 }
 

@@ -79,10 +79,15 @@ Refusal ComputeCrystalPattern(const std::string& host_path, const std::string& n
 }
 
 void OpenCrystalFile(Workspace& ws, Ui& ui, const std::string& host_path, const std::string& name) {
+  OpenCrystalFile(ws, ui, host_path, name, [&ui](const Refusal& refusal) { MessageBox(ui, refusal.message()); });
+}
+
+bool OpenCrystalFile(Workspace& ws, Ui& ui, const std::string& host_path, const std::string& name,
+                     const RefusalSink& refused) {
   CrystalPicture picture;
   if (Refusal refusal = BuildFromFile(ws, host_path, name, picture)) {
-    MessageBox(ui, refusal.message());
-    return;
+    refused(refusal);
+    return false;
   }
   const std::string title = picture.title;
   ResetForNewPicture(ws);
@@ -93,8 +98,9 @@ void OpenCrystalFile(Workspace& ws, Ui& ui, const std::string& host_path, const 
   DrawModeBox(ui, ws);
   // The operators of the matched space group, for "Symmetry Operation" in the
   // file's own setting; a missing table is reported and the picture stays.
-  if (Refusal refusal = LoadOperators(ws)) MessageBox(ui, refusal.message());
+  if (Refusal refusal = LoadOperators(ws)) refused(refusal);
   else Beep(ui);
+  return true;
 }
 
 }  // namespace orv

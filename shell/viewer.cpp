@@ -146,13 +146,17 @@ void DrawStereoView(Workspace& ws, Ui& ui) {
   }
 }
 
+void DrawFrame(Workspace& ws, Ui& ui) {
+  for (int k = 0; k < 3; ++k) ws.view.rotation.theta[k] += ws.view.rotation_increment[k];
+  ComputeRotation(ws.view.rotation);
+  if (ws.settings.stereo) DrawStereoView(ws, ui);
+  else DrawMonoView(ws, ui);
+}
+
 void RunViewLoop(Workspace& ws, Ui& ui) {
   do {
-    for (int k = 0; k < 3; ++k) ws.view.rotation.theta[k] += ws.view.rotation_increment[k];
-    ComputeRotation(ws.view.rotation);
     bool moving = ws.settings.rotating || !ws.view.picture_up_to_date;
-    if (ws.settings.stereo) DrawStereoView(ws, ui);
-    else DrawMonoView(ws, ui);
+    DrawFrame(ws, ui);
     if (moving && ws.settings.rotating) ui.machine.EndFrame(ws.store.vectors.size() + ws.store.connections.size());
   } while (!InputWaiting(ui));
 }

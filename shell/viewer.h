@@ -12,6 +12,9 @@ namespace orv {
 // while rotation is on) until a key is waiting or a mouse button is down.
 void RunViewLoop(Workspace& ws, Ui& ui);
 
+// One frame of that loop: the rotation step, then the mono or stereo picture.
+void DrawFrame(Workspace& ws, Ui& ui);
+
 void DrawMonoView(Workspace& ws, Ui& ui);    // one frame; nothing when still and up to date
 void DrawStereoView(Workspace& ws, Ui& ui);
 

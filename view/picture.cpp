@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "model/numbers.h"
 
@@ -70,6 +71,18 @@ void RotateVector(const Rotation& r, Real& x, Real& y, Real& z) {
     z = r.sin[0] * y + r.cos[0] * z;
     y = ny;
   }
+}
+
+void TurnPicture(Workspace& ws, Real about_x, Real about_y, Real about_z) {
+  // The angles as the rotation holds them: horizontal axis, vertical axis, screen plane.
+  const std::pair<int, Real> steps[3] = {{1, about_x}, {2, about_y}, {0, about_z}};
+  for (const auto& [axis, degrees] : steps) {
+    Rotation step;
+    step.theta[axis] = degrees;
+    ComputeRotation(step);
+    for (VectorNode& v : ws.store.vectors) RotateVector(step, v.x, v.y, v.z);
+  }
+  ws.view.picture_up_to_date = false;
 }
 
 ScreenPoint MonoPoint(const Workspace& ws, Real x, Real y, Real z) {

@@ -40,6 +40,14 @@ void RotateAndMap(Workspace& ws, int eye, size_t first, size_t last);
 // The cache entry of a vector number, grown to hold it.
 CachedPoint& CacheEntry(ScreenCache& cache, int number);
 
+// Turns every vector of the picture by whole or fractional degrees about the
+// screen axes, first about the horizontal axis (x), then the vertical (y), then
+// in the screen plane (z), each step with the viewer's rotation. Positive
+// angles turn right-handed about x to the right, y up and z toward the viewer,
+// the sense of a rotation button pressed with the right mouse button. The
+// picture is then out of date; a projection undoes the turn.
+void TurnPicture(Workspace& ws, Real about_x, Real about_y, Real about_z);
+
 // The radius of reflection `number` in the diffraction display (0 when none is known).
 int ReflectionRadius(const ViewState& view, int number);
 

@@ -1,0 +1,180 @@
+#include "app/export_command.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/workspace.h"
+#include "platform/device_machine.h"
+#include "platform/paths.h"
+#include "platform/png.h"
+#include "print/figure.h"
+#include "print/page_text.h"
+#include "shell/app.h"
+#include "shell/menu_commands.h"
+#include "shell/view_commands.h"
+#include "shell/viewer.h"
+#include "view/picture.h"
+#include "widgets/stamp.h"
+#include "widgets/ui.h"
+
+namespace orv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "orvanta: %s\n", message.c_str());
+  return 1;
+}
+
+bool EndsWithNoCase(std::string_view name, std::string_view ending) {
+  if (name.size() < ending.size()) return false;
+  name.remove_prefix(name.size() - ending.size());
+  for (size_t i = 0; i < ending.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(name[i])) != ending[i]) return false;
+  return true;
+}
+
+// The view the options ask for, checked; an empty optional leaves the file's own.
+struct View {
+  std::array<Real, 3> turn{};
+  std::optional<int> zoom;
+  std::optional<bool> numbers, vectors, connections;
+  bool stereo = false;
+};
+
+bool ParseAngles(const std::string& text, std::array<Real, 3>& angles) {
+  const char* p = text.data();
+  const char* end = text.data() + text.size();
+  for (size_t k = 0; k < 3; ++k) {
+    if (k > 0 && (p == end || *p++ != ','))
+      return false;
+    if (p != end && *p == '+') ++p;  // "+20" as a user may write it
+    const auto [next, ec] = std::from_chars(p, end, angles[k]);
+    if (ec != std::errc() || !std::isfinite(angles[k])) return false;
+    p = next;
+  }
+  return p == end;
+}
+
+// "on" or "off" for option `name`; false with *error set for anything else.
+bool ParseSwitch(const char* name, const std::string& text, std::optional<bool>& out, std::string* error) {
+  if (text.empty()) return true;
+  if (text == "on" || text == "off") {
+    out = text == "on";
+    return true;
+  }
+  *error = std::string(name) + " is on or off, not \"" + text + "\"";
+  return false;
+}
+
+bool ParseView(const ExportOptions& o, View& view, std::string* error) {
+  if (!o.rotate.empty() && !ParseAngles(o.rotate, view.turn)) {
+    *error = "--rotate needs three angles in degrees, X,Y,Z, not \"" + o.rotate + "\"";
+    return false;
+  }
+  if (!o.zoom.empty()) {
+    int zoom = 0;
+    const auto [end, ec] = std::from_chars(o.zoom.data(), o.zoom.data() + o.zoom.size(), zoom);
+    if (ec != std::errc() || end != o.zoom.data() + o.zoom.size() || zoom < 1 || zoom > 50) {
+      *error = "--zoom needs a whole number from 1 to 50, not \"" + o.zoom + "\"";
+      return false;
+    }
+    view.zoom = zoom;
+  }
+  view.stereo = o.stereo;
+  return ParseSwitch("--numbers", o.numbers, view.numbers, error) &&
+         ParseSwitch("--vectors", o.vectors, view.vectors, error) &&
+         ParseSwitch("--connections", o.connections, view.connections, error);
+}
+
+// A setting brought to `wanted` as its button would bring it there.
+void SetFlag(Workspace& ws, ViewFlag flag, bool now, std::optional<bool> wanted) {
+  if (wanted && *wanted != now) ToggleView(ws, flag);
+}
+
+// The picture held still in the view asked for, as the screen's buttons would
+// set it, then turned.
+void ApplyView(Workspace& ws, const View& view) {
+  StopRotation(ws);
+  Settings& s = ws.settings;
+  if (view.zoom) s.zoom = *view.zoom;
+  if (view.stereo && !s.stereo) ToggleView(ws, ViewFlag::Stereo);
+  SetFlag(ws, ViewFlag::Numbers, s.show_numbers, view.numbers);
+  SetFlag(ws, ViewFlag::VectorLines, s.show_vector_lines, view.vectors);
+  SetFlag(ws, ViewFlag::Connections, s.show_connections, view.connections);
+  TurnPicture(ws, view.turn[0], view.turn[1], view.turn[2]);
+  ws.view.picture_up_to_date = false;
+}
+
+// A machine without a display and without input: whatever would wait for a
+// key or click ends the export (a poll finds the script used up).
+std::unique_ptr<Machine> MakeSilentMachine(uint32_t seed, std::string* error) {
+  MachineOptions options;
+  options.headless = true;
+  options.seed = seed;
+  options.seed_given = true;
+  return MakeHeadlessMachine(options, std::make_unique<ScriptPlayer>(std::vector<ScriptCommand>{}, ""), error);
+}
+
+// The screen after the main screen, the file and the view; "" or the reason it could not be had.
+std::string DrawView(Workspace& ws, Ui& ui, const std::string& file_path, const View& view) {
+  if (Refusal refusal = StartMainScreen(ws, ui)) return refusal.message();
+  std::string refused;  // the first refusal; a later one tells of a table the picture does without
+  const bool opened = LoadPictureFile(ws, ui, file_path, [&refused](const Refusal& r) {
+    if (refused.empty()) refused = r.message();
+  });
+  if (!opened) return refused;
+  if (!refused.empty()) std::fprintf(stderr, "orvanta: %s\n", refused.c_str());
+  ApplyView(ws, view);
+  DrawFrame(ws, ui);
+  return "";
+}
+
+}  // namespace
+
+int RunExportCommand(const ExportOptions& o, const std::string& file_path, uint32_t seed) {
+  const std::string& out = o.output;
+  const bool png = EndsWithNoCase(out, ".png"), ps = EndsWithNoCase(out, ".ps");
+  const FigureFormat format = FigureFormatOf(out);
+  if (!png && !ps && format == FigureFormat::kPostScript)
+    return Fail("cannot tell what to write as " + out + ": name it .png, .ps, .svg or .pdf");
+  if (ps && o.colour) return Fail("--colour: the printed page (.ps) is black and gray; colour is for .svg and .pdf");
+  View view;
+  std::string error;
+  if (!ParseView(o, view, &error)) return Fail(error);
+  std::error_code ec;
+  if (fs::equivalent(file_path, out, ec)) return Fail("would write " + out + " over the file it draws");
+
+  std::unique_ptr<Machine> machine = MakeSilentMachine(seed, &error);
+  if (!machine) return Fail(error);
+  Ui ui(*machine);
+  auto ws = std::make_unique<Workspace>();
+  try {
+    error = DrawView(*ws, ui, file_path, view);
+  } catch (const ScriptExhausted&) {
+    error = "the picture of " + file_path + " waits for input: it cannot be drawn without a window";
+  }
+  if (!error.empty()) return Fail(error);
+
+  if (png) {
+    if (!WritePng(out, machine->gfx().pixels(), kScreenWidth, kScreenHeight, &error)) return Fail(error);
+    return 0;
+  }
+  // The page's foot names the file, as the print menu's name does.
+  ws->files.print_file_name = fs::path(out).filename().string();
+  const std::string stamp = DateTimeStamp(*machine, 255);
+  if (ps) return ReplaceFile(out, PageText(*ws, stamp)) ? 0 : Fail("cannot write " + out);
+  if (Refusal refusal = WriteFigure(*ws, stamp, out, format, FigureOptions{o.colour})) return Fail(refusal.message());
+  return 0;
+}
+
+}  // namespace orv
