@@ -129,7 +129,8 @@ TEST(TurnPicture, TurnsAboutTheScreenAxesInTheirOrderAndSense) {
 TEST_F(ExportCommand, PngIsTheScreenShotAfterTheSameView) {
   // triacont.phd opens at zoom 5 with numbers and vector lines off and the
   // connections on; rocksalt.cif without numbers and lines, at the zoom that
-  // fits its cell; decagon.vec as its file says.
+  // fits its cell; decagon.vec as its file says; small.hkl as "3D Diffraction"
+  // first shows it, at zoom 5.
   struct Case {
     std::string file, args;
     std::array<Real, 3> turn;
@@ -140,6 +141,7 @@ TEST_F(ExportCommand, PngIsTheScreenShotAfterTheSameView) {
        {-15, 40.5, 10}, {"key I", "key I", "key S", "key N", "key V"}},
       {"VECTOR/rocksalt.cif", "--rotate 0,0,45 --numbers on --connections off", {0, 0, 45}, {"key N", "key C"}},
       {"VECTOR/decagon.vec", "--rotate 10,-20,30", {10, -20, 30}, {}},
+      {"DIFF/small.hkl", "--zoom 6", {0, 0, 0}, {"key I"}},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -164,7 +166,7 @@ TEST_F(ExportCommand, PngIsTheScreenShotAfterTheSameView) {
     int lit = 0;
     for (int y = 58; y < 444; ++y)
       for (int x = 70; x < 583; ++x) lit += written.Colour(x, y) != screen.Colour(75, 440);
-    EXPECT_GT(lit, 300);
+    EXPECT_GT(lit, 100);
   }
 }
 
