@@ -1,5 +1,7 @@
 #include "print/page_text.h"
 
+#include <utility>
+
 #include "model/numbers.h"
 #include "model/store.h"
 #include "platform/graphics.h"
@@ -199,9 +201,13 @@ void DrawPage(PageCanvas& page, const Workspace& ws, std::string_view stamp, boo
   page.SetFont("Helvetica", 8);
   page.Translate(kBodyLeft, kBodyBottom);
   if (colour && ws.settings.stereo) {
-    // The screen's two images, the left eye's first, the right eye's over it.
-    PrintPicture(Pass{page, ws, true, -kEyeOffset, kLeftEyeColour});
-    PrintPicture(Pass{page, ws, true, kEyeOffset, kRightEyeColour});
+    // The screen's two images, the left eye's first, the right eye's over
+    // it, each whole before the other (a figure may gather a state's marks).
+    for (const auto& [eye, eye_colour] : {std::pair{-kEyeOffset, kLeftEyeColour}, {kEyeOffset, kRightEyeColour}}) {
+      page.GSave();
+      PrintPicture(Pass{page, ws, true, eye, eye_colour});
+      page.GRestore();
+    }
   } else {
     PrintPicture(Pass{page, ws, colour});
   }

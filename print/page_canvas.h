@@ -2,7 +2,8 @@
 // PDF, PNG). The operations are the page's marks, in the page's points with y
 // running up from the lower left corner of the 598 × 840 page, after the
 // translations made so far; GSave/GRestore keep and bring back the origin and
-// the font.
+// the font. A figure may gather the marks made between them and draw them by
+// kind and style; what must lie over other marks is drawn after a GRestore.
 #pragma once
 #include <string_view>
 
