@@ -5,7 +5,7 @@
 #   orvanta_system    platform/ without devices: paths, the in-memory screen, code page, font
 #   orvanta_platform  platform/ devices: machines, input scripts, PNG; SDL and libpng stay inside
 #   orvanta_model     model/: the Workspace record, vector store, matrices, number texts (standard library only)
-#   orvanta_cores     vectors/ files/ view/ print/ diffraction/ lattice/ symmetry/: drawing-free commands; the CIF API inside
+#   orvanta_cores     vectors/ files/ view/ print/ diffraction/ lattice/ symmetry/: drawing-free commands; the CIF API and cairo inside
 #   orvanta_widgets   widgets/: buttons, menus, entries, notes (no cores)
 #   orvanta_ui        shell/: screens, dialogs and the commands that ask, run and show
 set(ORVANTA_ROOT "${CMAKE_CURRENT_LIST_DIR}/..")
@@ -15,6 +15,8 @@ set(ORVANTA_CORE_FOLDERS vectors files view print diffraction lattice symmetry)
 # The CIF API (Debian libcif-dev) reads CIFs for files/; only the cores see it.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBCIF REQUIRED IMPORTED_TARGET libcif)
+# cairo draws the figures (PDF, PNG) for print/; only the cores see it.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 # Structure factors share their reflections among the cores.
 find_package(Threads REQUIRED)
 
@@ -50,7 +52,7 @@ orvanta_layer_sees(orvanta_model model)
 orvanta_sources(ORVANTA_CORES_SOURCES ${ORVANTA_CORE_FOLDERS})
 add_library(orvanta_cores STATIC ${ORVANTA_CORES_SOURCES})
 orvanta_layer_sees(orvanta_cores ${ORVANTA_CORE_FOLDERS} model platform)
-target_link_libraries(orvanta_cores PUBLIC orvanta_model orvanta_system Threads::Threads PRIVATE PkgConfig::LIBCIF)
+target_link_libraries(orvanta_cores PUBLIC orvanta_model orvanta_system Threads::Threads PRIVATE PkgConfig::LIBCIF PkgConfig::CAIRO)
 
 # The screen: devices, widgets and the shell (not in the fuzz build).
 function(orvanta_screen_layers)

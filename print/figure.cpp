@@ -1,6 +1,12 @@
 #include "print/figure.h"
 
 #include <cctype>
+#include <charconv>
+
+#include "platform/graphics.h"
+#include "print/figure_canvas.h"
+#include "print/page_text.h"
+#include "print/postscript.h"
 
 namespace orv {
 
@@ -29,8 +35,45 @@ bool ColourFigureName(std::string_view name) {
   return name[dot - 2] == '-' && std::tolower(static_cast<unsigned char>(name[dot - 1])) == 'c';
 }
 
-Refusal WriteFigure(const Workspace&, std::string_view, const std::string& host_path, FigureFormat, const FigureOptions&) {
-  return Refuse("Cannot write ", host_path, ": figures are not built yet !");
+FontFace FaceOf(std::string_view postscript_name) {
+  const std::size_t dash = postscript_name.find('-');
+  const std::string_view style = dash == std::string_view::npos ? "" : postscript_name.substr(dash + 1);
+  return {std::string(postscript_name.substr(0, dash)), style.find("Bold") != std::string_view::npos,
+          style.find("Italic") != std::string_view::npos || style.find("Oblique") != std::string_view::npos};
+}
+
+std::vector<double> DashLengths(std::string_view pattern) {
+  std::vector<double> lengths;
+  const char* p = pattern.data();
+  const char* end = p + pattern.size();
+  while (p < end) {
+    while (p < end && *p == ' ') ++p;
+    double v = 0;
+    const std::from_chars_result r = std::from_chars(p, end, v);
+    if (r.ec != std::errc() || r.ptr == p) break;
+    lengths.push_back(v);
+    p = r.ptr;
+  }
+  return lengths;
+}
+
+Rgb FigureCanvas::ColourOf(int palette_index) {
+  const uint32_t rgb = kVgaPalette[palette_index & 15];
+  return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0};
+}
+
+Refusal WriteFigure(const Workspace& ws, std::string_view stamp, const std::string& host_path, FigureFormat format,
+                    const FigureOptions& options) {
+  std::string bytes;
+  if (format == FigureFormat::kSvg) {
+    bytes = SvgFigureText(ws, stamp, options);
+  } else if (format == FigureFormat::kPdf || format == FigureFormat::kPng) {
+    if (Refusal refused = CairoFigureBytes(ws, stamp, format, options, bytes)) return refused;
+  } else {
+    bytes = PageText(ws, stamp);  // the designed page, whatever the options
+  }
+  if (!WriteWholeFile(host_path, bytes)) return Refuse("Cannot write ", host_path, " !");
+  return {};
 }
 
 }  // namespace orv

@@ -20,14 +20,16 @@ FigureFormat FigureFormatOf(std::string_view name);
 // ("quartz-c.pdf", "QUARTZ-C.SVG").
 bool ColourFigureName(std::string_view name);
 
+constexpr int kMaxPngDpi = 600;  // a page of 4 984 × 7 000 pixels, 140 MB while it is drawn
+
 struct FigureOptions {
   bool colour = false;  // the screen's colours on its paper colour; in stereo a red/cyan anaglyph
-  int png_dpi = 300;
+  int png_dpi = 300;    // 1 .. kMaxPngDpi
 };
 
-// Writes the page of ws as a figure of format (not kPostScript) to the file at
-// host_path; stamp is the page's date line. A refusal says why nothing was
-// written.
+// Writes the page of ws as a figure of format to the file at host_path; stamp
+// is the page's date line. kPostScript writes the designed page (PageText)
+// and takes no options. A refusal says why nothing was written.
 Refusal WriteFigure(const Workspace& ws, std::string_view stamp, const std::string& host_path, FigureFormat format,
                     const FigureOptions& options);
 

@@ -1,6 +1,7 @@
 #include "shell/menus.h"
 
 #include "platform/paths.h"
+#include "print/figure.h"
 #include "print/page_text.h"
 #include "print/postscript.h"
 #include "shell/click_zones.h"
@@ -18,6 +19,25 @@ void PrintPage(Workspace& ws, Ui& ui) {
     ShowDone(ui);
   else
     MessageBox(ui, "Cannot write " + dos_name + " !");
+}
+
+// The page as an SVG, PDF or PNG figure, named as typed; in the screen's
+// colours when the name asks for them ("quartz-c.pdf").
+void PrintFigure(Workspace& ws, Ui& ui) {
+  const std::string& name = ws.files.print_file_name;
+  const std::string dos_name = "PS\\" + name;
+  FigureOptions options;
+  options.colour = ColourFigureName(name);
+  if (!MakeFolder("PS")) {
+    MessageBox(ui, "Cannot write " + dos_name + " !");
+    return;
+  }
+  const Refusal refused =
+      WriteFigure(ws, DateTimeStamp(ui.machine, 255), HostPath(dos_name), FigureFormatOf(name), options);
+  if (refused)
+    MessageBox(ui, "Cannot write " + dos_name + " !");
+  else
+    ShowDone(ui);
 }
 
 const char* const kMainMenuItems[27] = {
@@ -49,6 +69,7 @@ Command MainMenu(Ui& ui) {
 }
 
 std::string PrintFileName(std::string name) {
+  if (FigureFormatOf(name) != FigureFormat::kPostScript) return name;  // a figure keeps its own ending
   if (name.find(".PS") == std::string::npos) name += ".PS";
   return name;
 }
@@ -83,7 +104,10 @@ void PrintMenu(Workspace& ws, Ui& ui) {
     default: break;
   }
   ws.files.print_file_name = PrintFileName(ws.files.print_file_name);
-  if (print) PrintPage(ws, ui);
+  if (print && FigureFormatOf(ws.files.print_file_name) != FigureFormat::kPostScript)
+    PrintFigure(ws, ui);
+  else if (print)
+    PrintPage(ws, ui);
   Pause(ui);
 }
 

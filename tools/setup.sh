@@ -5,8 +5,8 @@ ORVANTA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ORVANTA_BUILD="${ORVANTA_BUILD:-$ORVANTA_ROOT/build}"
 
 # Packages for building and running; the test suite adds its own.
-ORVANTA_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libpng-dev libcif-dev)
-ORVANTA_TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool ghostscript clang libclang-rt-14-dev cif2hkl)
+ORVANTA_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libpng-dev libcif-dev libcairo2-dev)
+ORVANTA_TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool ghostscript poppler-utils clang libclang-rt-14-dev cif2hkl)
 
 ensure_packages() {
   local missing=() p
