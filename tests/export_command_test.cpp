@@ -18,6 +18,7 @@
 #include "model/workspace.h"
 #include "shell/menu_commands.h"
 #include "tests/harness.h"
+#include "tests/support.h"
 #include "view/picture.h"
 
 namespace orv {
@@ -188,21 +189,27 @@ TEST_F(ExportCommand, PostScriptIsThePageThePrintMenuWrites) {
   EXPECT_EQ(page.substr(0, page.find('\n')), menu_page.substr(0, menu_page.find('\n')));
 }
 
-TEST_F(ExportCommand, FiguresGoToTheFigureWriter) {
-  // Written, or the figure writer's refusal said and nothing left behind.
+TEST_F(ExportCommand, FiguresAreWritten) {
   for (const char* name : {"fig.svg", "fig-c.PDF"}) {
     SCOPED_TRACE(name);
     Outcome o = Start(std::string("--export ") + name + " " + kData + "POLY/cube.phd --colour --rotate 5,5,5");
-    const fs::path written = root_ / "start" / name;
-    if (o.exit_code == 0) {
-      EXPECT_EQ(o.err, "");
-      EXPECT_GT(fs::file_size(written), 100u);
-    } else {
-      EXPECT_EQ(o.exit_code, 1);
-      EXPECT_TRUE(o.err.starts_with("orvanta: Cannot write " + written.string())) << o.err;
-      EXPECT_FALSE(fs::exists(written));
-    }
+    EXPECT_EQ(o.exit_code, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_GT(fs::file_size(root_ / "start" / name), 100u);
   }
+}
+
+// The PDF of a turned polyhedron renders as the page the same view prints.
+TEST_F(ExportCommand, PdfRendersAsThePageOfTheSameView) {
+  const std::string view = " " + kData + "POLY/triacont.phd --rotate 20,30,0";
+  ASSERT_EQ(Start("--export out.pdf" + view).exit_code, 0);
+  ASSERT_EQ(Start("--export out.ps" + view).exit_code, 0);
+  const std::string start = (root_ / "start").string();
+  const testing_support::PageComparison c =
+      testing_support::ComparePdfWithPostScript(start + "/out.pdf", start + "/out.ps", start);
+  ASSERT_TRUE(c.rendered) << c.error;
+  EXPECT_GT(c.picture_inked, 1000);
+  EXPECT_LT(c.differing, c.inked / 50) << c.differing << " of " << c.inked << " inked pixels differ";
 }
 
 TEST_F(ExportCommand, ErrorsExitWithOneAndWriteNothing) {

@@ -18,6 +18,7 @@
 #include "print/figure.h"
 #include "print/page_text.h"
 #include "print/postscript.h"
+#include "tests/support.h"
 
 namespace orv {
 namespace {
@@ -169,42 +170,10 @@ TEST_F(FigureTest, PdfRendersAsThePostScriptPage) {
   const std::string pdf = Write("small.pdf");
   const std::string ps = (dir_ / "small.ps").string();
   ASSERT_TRUE(WriteWholeFile(ps, PageText(ws_, kStamp)));
-  const std::string d = dir_.string();
-  ASSERT_EQ(std::system(("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pnggray -r72 -dDEVICEWIDTHPOINTS=598 "
-                         "-dDEVICEHEIGHTPOINTS=840 -dFIXEDMEDIA -dTextAlphaBits=4 -dGraphicsAlphaBits=4 -sOutputFile='" +
-                         d + "/ps.png' '" + ps + "' >/dev/null 2>&1").c_str()),
-            0);
-  ASSERT_EQ(std::system(("pdftoppm -r 72 -gray -png -singlefile '" + pdf + "' '" + d + "/pdf' >/dev/null 2>&1").c_str()),
-            0);
-  int w1, h1, w2, h2;
-  const std::vector<uint32_t> a = ReadGray(d + "/ps.png", w1, h1);
-  const std::vector<uint32_t> b = ReadGray(d + "/pdf.png", w2, h2);
-  ASSERT_EQ(w1, 598);
-  ASSERT_EQ(h1, 840);
-  ASSERT_EQ(w2, w1);
-  ASSERT_EQ(h2, h1);
-  // A pixel differs when no pixel of the other picture next to it (the two
-  // renderers place and smooth a thin line a pixel apart) comes near its gray.
-  auto unmatched = [&](const std::vector<uint32_t>& p, const std::vector<uint32_t>& q, int x, int y) {
-    const int g = p[y * w1 + x] & 0xFF;
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) {
-        const int qx = std::clamp(x + dx, 0, w1 - 1), qy = std::clamp(y + dy, 0, h1 - 1);
-        if (std::abs(g - int(q[qy * w1 + qx] & 0xFF)) <= 64) return false;
-      }
-    return true;
-  };
-  int inked = 0, differing = 0, picture_inked = 0;
-  for (int y = 0; y < h1; ++y)
-    for (int x = 0; x < w1; ++x) {
-      const int ga = a[y * w1 + x] & 0xFF, gb = b[y * w1 + x] & 0xFF;
-      if (ga > 200 && gb > 200) continue;
-      ++inked;
-      if (y > 200 && y < 700) ++picture_inked;
-      if (unmatched(a, b, x, y) || unmatched(b, a, x, y)) ++differing;
-    }
-  EXPECT_GT(picture_inked, 500);  // the picture is there, not only heading and foot
-  EXPECT_LT(differing, inked / 50) << differing << " of " << inked << " inked pixels differ";
+  const testing_support::PageComparison c = testing_support::ComparePdfWithPostScript(pdf, ps, dir_.string());
+  ASSERT_TRUE(c.rendered) << c.error;
+  EXPECT_GT(c.picture_inked, 500);  // the picture is there, not only heading and foot
+  EXPECT_LT(c.differing, c.inked / 50) << c.differing << " of " << c.inked << " inked pixels differ";
 }
 
 uint32_t Pixel(const std::vector<uint32_t>& rgb, int width, int x, int y) { return rgb[y * width + x]; }

@@ -26,4 +26,17 @@ class WorkingFolder {
 // dir/transcript.txt; nullptr with *error set when it cannot be made.
 std::unique_ptr<Machine> HeadlessMachine(const std::string& dir, std::string* error);
 
+// A PDF page, rendered by poppler (pdftoppm), against a PostScript page,
+// rendered by Ghostscript, both at 72 dpi in gray into folder. A pixel is
+// inked when it is dark in either picture, and differs when no pixel next to
+// it in the other picture (the two renderers place and smooth a thin line a
+// pixel apart) comes near its gray.
+struct PageComparison {
+  bool rendered = false;
+  std::string error;       // why not rendered
+  int inked = 0, differing = 0;
+  int picture_inked = 0;   // inked between the heading and the foot
+};
+PageComparison ComparePdfWithPostScript(const std::string& pdf, const std::string& ps, const std::string& folder);
+
 }  // namespace orv::testing_support
