@@ -20,6 +20,7 @@ class DeviceMachine : public Machine, private ScriptTarget {
 
   bool KeyPressed() override;
   uint8_t ReadKey() override;
+  int NextKey() const override { return keys_.empty() ? -1 : keys_.front(); }
 
   bool MousePresent() const override { return true; }
   int MouseButtons() override;

@@ -27,6 +27,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"F2", {kScanF1 + 1, true}},     {"F3", {kScanF1 + 2, true}},     {"F4", {kScanF1 + 3, true}},
     {"F5", {kScanF1 + 4, true}},     {"F6", {kScanF1 + 5, true}},     {"F7", {kScanF1 + 6, true}},
     {"F8", {kScanF1 + 7, true}},     {"F9", {kScanF1 + 8, true}},     {"F10", {kScanF10, true}},
+    {"F11", {kScanF11, true}},       {"F12", {kScanF12, true}},       {"PrintScreen", {kScanPrintScreen, true}},
 };
 
 bool EqualNoCase(std::string_view a, std::string_view b) {

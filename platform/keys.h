@@ -16,6 +16,11 @@ constexpr uint8_t kKeyEscape = 27;
 // Scan codes of extended keys.
 constexpr uint8_t kScanF1 = 59;  // F1 to F10 follow one another: F10 is kScanF1 + 9
 constexpr uint8_t kScanF10 = kScanF1 + 9;
+constexpr uint8_t kScanF11 = 133;  // F11 and F12 came later and lie apart
+constexpr uint8_t kScanF12 = 134;
+// Print Screen never reached a program as a key (the machine printed the
+// screen itself); it takes a code no other key gives and no entry types.
+constexpr uint8_t kScanPrintScreen = 183;
 constexpr uint8_t kScanHome = 71;
 constexpr uint8_t kScanUp = 72;
 constexpr uint8_t kScanPageUp = 73;

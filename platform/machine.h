@@ -55,6 +55,9 @@ class Machine {
   // Keyboard. Extended keys arrive as 0 followed by their scan code.
   virtual bool KeyPressed() = 0;          // a byte can be read without waiting
   virtual uint8_t ReadKey() = 0;          // the next byte; waits for one
+  // The byte ReadKey would give now, left waiting; −1 when none is. It only
+  // looks (no poll): for the scan code that comes with an extended key's 0.
+  virtual int NextKey() const = 0;
 
   // Mouse, in 640 × 480 screen pixels. Without a mouse every query gives 0.
   virtual bool MousePresent() const = 0;

@@ -41,6 +41,9 @@ uint8_t ExtendedScan(SDL_Keycode key, bool num_lock) {
     case SDLK_PAGEDOWN: return kScanPageDown;
     case SDLK_INSERT: return kScanInsert;
     case SDLK_DELETE: return kScanDelete;
+    case SDLK_F11: return kScanF11;
+    case SDLK_F12: return kScanF12;
+    case SDLK_PRINTSCREEN: return kScanPrintScreen;
     default: break;
   }
   if (key >= SDLK_F1 && key <= SDLK_F10) return uint8_t(kScanF1 + (key - SDLK_F1));
@@ -148,6 +151,8 @@ void SdlMachine::Handle(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN: {
       SDL_Keycode key = event.key.keysym.sym;
+      // A held F12 or Print Screen saves one shot, not one for each repeat.
+      if (event.key.repeat && (key == SDLK_F12 || key == SDLK_PRINTSCREEN)) break;
       if (uint8_t byte = ControlByte(key)) DeviceKey(byte);
       else if (uint8_t scan = ExtendedScan(key, event.key.keysym.mod & KMOD_NUM)) DeviceExtendedKey(scan);
       break;

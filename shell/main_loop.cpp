@@ -15,6 +15,7 @@
 #include "widgets/draw.h"
 #include "widgets/input.h"
 #include "widgets/popup.h"
+#include "widgets/screen_shot.h"
 #include "widgets/work_area.h"
 
 namespace orv {
@@ -130,6 +131,13 @@ void RunMainLoop(Workspace& ws, Ui& ui) {
     InputEvent e = WaitCommand(ui);
     key = e.key;
     UseWorkArea(ui);
+    if (ScreenShotKeyTaken(ui, key)) {
+      // F12 or Print Screen: no command, and a turning picture turns on.
+      SaveScreenShot(ui);
+      command = Command::None;
+      RunViewLoop(ws, ui);
+      continue;
+    }
     command = ClickZone(kMainScreen, e.x, e.y);
     if (e.buttons == 2 && e.x > 65) command = Command::MainMenu;
     if (ApplyKeyTable(key, command, e.buttons)) {

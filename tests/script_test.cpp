@@ -41,13 +41,14 @@ TEST(ScriptParse, KeyLinesTypeTheirTextAndNamedKeys) {
     std::vector<KeyPress> keys;
   };
   const KeyPress up{kScanUp, true}, f1{kScanF1, true}, f10{kScanF10, true}, del{kScanDelete, true},
-      pgdn{kScanPageDown, true};
+      pgdn{kScanPageDown, true}, f11{kScanF11, true}, f12{kScanF12, true}, print{kScanPrintScreen, true};
   const std::vector<Case> cases = {
       {"key ab c", Plain("ab c")},
       {"key  x ", Plain(" x ")},  // everything after "key ", spaces included
       {"key {Enter}{Esc}{Backspace}{Tab}", Plain("\r\x1b\b\t")},
       {"key {Up}{F1}{F10}{Del}{PgDn}", {up, f1, f10, del, pgdn}},
       {"key {del}", {del}},
+      {"key {F11}{F12}{PrintScreen}{printscreen}", {f11, f12, print, print}},
       {"key {{}x}", Plain("{x}")},
       {"key Å°α", Plain("\x8F\xF8\xE0")},
       {"key 1{Enter}2", Plain("1\r2")},

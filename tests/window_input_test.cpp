@@ -34,5 +34,25 @@ TEST(WindowInput, TapsReachMenusTheChooserAndTheMainLoop) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "choose: 12 files"), 2) << run.transcript;
 }
 
+// F12 and Print Screen reach the program from the real keyboard; F11 with
+// the pointer on the picture does nothing.
+TEST(WindowInput, ScreenShotKeysFromTheKeyboard) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+  const std::string driver =
+      "xdotool key F12\n"
+      "await_line 'note: Screen saved as PS\\SCREEN01.PNG'\n"
+      "sleep 1.2; xdotool key F11 sleep 0.5 key F11 sleep 0.5 key Print\n"
+      "await_line 'note: Screen saved as PS\\SCREEN02.PNG'\n"
+      "sleep 1.2\n" +
+      Tap(30, 59, 0);
+  ProgramRun run = harness::RunDriven("window-screen-shots", driver);
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  const std::vector<std::string> lines = harness::TranscriptLines(run);
+  EXPECT_EQ(lines, (std::vector<std::string>{"note: Screen saved as PS\\SCREEN01.PNG",
+                                             "note: Screen saved as PS\\SCREEN02.PNG"}))
+      << run.transcript;
+}
+
 }  // namespace
 }  // namespace orv

@@ -1,5 +1,7 @@
 #include "widgets/input.h"
 
+#include "widgets/screen_shot.h"
+
 namespace orv {
 
 // The arrow, hot spot at its tip.
@@ -45,7 +47,10 @@ InputEvent WaitClick(Ui& ui) {
   int last_key = -1;
   do {
     e.buttons = MouseButtonState(ui);
-    if (KeyWaiting(ui)) last_key = UpCase(ReadKeyByte(ui));
+    if (KeyWaiting(ui)) {
+      last_key = UpCase(ReadKeyByte(ui));
+      if (ScreenShotKeyTaken(ui, last_key)) SaveScreenShot(ui);  // the menu or dialog as it stands
+    }
   } while (last_key != kKeyEnter && e.buttons == 0);
   if (last_key == kKeyEnter) e.buttons = 2;
   int ignored;

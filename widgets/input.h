@@ -21,7 +21,7 @@ bool KeyWaiting(Ui& ui);                       // a key can be read without wait
 int ReadKeyByte(Ui& ui);                       // one byte; extended keys give 0, then the scan code
 int UpCase(int key);                           // a–z to A–Z; other bytes unchanged
 InputEvent WaitCommand(Ui& ui);                // a key or a pressed button (the main loop)
-InputEvent WaitClick(Ui& ui);                  // a pressed button or Enter (menus and dialogs)
+InputEvent WaitClick(Ui& ui);                  // a pressed button or Enter (menus and dialogs); F12 saves the screen
 void Beep(Ui& ui);                             // 5000 Hz for 10 ms
 void Pause(Ui& ui);                            // 200 ms
 
