@@ -1,8 +1,7 @@
-// The page as PDF or PNG, drawn by cairo. Lines keep their widths and
-// dashes, circles are arcs, texts are set in the page's fonts (cairo's own
-// font selection: Helvetica and Times as the system provides them), so a PDF
-// holds real text.
-#include <cairo-pdf.h>
+// The page as PNG, drawn by cairo, and the widths of texts the PDF centres.
+// Lines keep their widths and dashes, circles are arcs, texts are set in the
+// page's fonts (cairo's own font selection: Helvetica and Times as the system
+// provides them).
 #include <cairo.h>
 
 #include <cmath>
@@ -38,17 +37,13 @@ struct Batch {
   }
 };
 
-// For a PDF, marks are gathered into batches by kind and style and drawn,
-// batch after batch in the order each began, whenever the page restores its
-// state and when it is complete: within the picture, marks of one style lie
-// in one layer (the lines of the vectors under their numbers), and the file
-// holds a few long paths and text runs. An image is drawn mark by mark (its
-// rasteriser is faster with many small paths than with one large one).
+// Each mark is drawn as it comes, as a batch of one (the image's rasteriser
+// is faster with many small paths than with one large one).
 class CairoCanvas : public FigureCanvas {
  public:
   // opaque: the page is painted white first when it is not in colour (a PNG has no paper of its own).
-  CairoCanvas(cairo_t* cr, bool colour, int paper_colour, bool opaque, bool gather)
-      : FigureCanvas(colour, paper_colour), cr_(cr), opaque_(opaque), gather_(gather) {}
+  CairoCanvas(cairo_t* cr, bool colour, int paper_colour, bool opaque)
+      : FigureCanvas(colour, paper_colour), cr_(cr), opaque_(opaque) {}
 
   void Open(std::string_view, std::string_view) override {
     if (!colour() && !opaque_) return;
@@ -88,14 +83,14 @@ class CairoCanvas : public FigureCanvas {
     const bool fill = paint == CanvasPaint::Fill;
     std::vector<double>& p = BatchFor(Batch::kCircles, Colour(ink), fill ? 0 : width, "", fill, "", 0).points;
     p.insert(p.end(), {X(x), Y(y), r});
-    if (!gather_) Flush();
+    Flush();
   }
 
  private:
   void Line(Real x1, Real y1, Real x2, Real y2, Ink ink, Real width, std::string_view dash) {
     std::vector<double>& p = BatchFor(Batch::kLines, Colour(ink), width, dash, false, "", 0).points;
     p.insert(p.end(), {X(x1), Y(y1), X(x2), Y(y2)});
-    if (!gather_) Flush();
+    Flush();
   }
 
   // Glyphs as cairo sets the text at (x, y) in the current font.
@@ -111,7 +106,7 @@ class CairoCanvas : public FigureCanvas {
         BatchFor(Batch::kTexts, colour, 0, "", false, state().font, state().font_size).glyphs;
     g.insert(g.end(), glyphs, glyphs + count);
     cairo_glyph_free(glyphs);
-    if (!gather_) Flush();
+    Flush();
   }
 
   Batch& BatchFor(Batch::Kind kind, const Rgb& ink, double width, std::string_view dash, bool fill,
@@ -171,7 +166,6 @@ class CairoCanvas : public FigureCanvas {
 
   cairo_t* cr_;
   bool opaque_;
-  bool gather_;
   std::vector<Batch> batches_;
   size_t last_ = 0;  // the batch the last mark went into
   std::string font_;
@@ -205,7 +199,7 @@ cairo_status_t Draw(cairo_surface_t* surface, double scale, bool image, const Wo
   cairo_scale(cr.get(), scale, scale);
   cairo_set_line_cap(cr.get(), CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr.get(), CAIRO_LINE_JOIN_MITER);
-  CairoCanvas canvas(cr.get(), options.colour, ws.settings.paper_colour, image, !image);
+  CairoCanvas canvas(cr.get(), options.colour, ws.settings.paper_colour, image);
   DrawPage(canvas, ws, stamp, options.colour);
   const cairo_status_t status = cairo_status(cr.get());
   cr.reset();
@@ -215,18 +209,22 @@ cairo_status_t Draw(cairo_surface_t* surface, double scale, bool image, const Wo
 
 }  // namespace
 
+Real CairoTextWidth(std::string_view font, Real size, std::string_view text) {
+  Surface scratch(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
+  Context cr(cairo_create(scratch.get()));
+  const FontFace face = FaceOf(font);
+  cairo_select_font_face(cr.get(), face.family.c_str(), face.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                         face.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr.get(), size);
+  const std::string utf8 = Cp437ToUtf8(text);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr.get(), utf8.c_str(), &extents);
+  return extents.x_advance;
+}
+
 Refusal CairoFigureBytes(const Workspace& ws, std::string_view stamp, FigureFormat format,
                          const FigureOptions& options, std::string& bytes) {
   bytes.clear();
-  if (format == FigureFormat::kPdf) {
-    Surface pdf(cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, kPageWidth, kPageHeight));
-    cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_CREATOR, std::string(kPrintCreator).c_str());
-    cairo_status_t status = Draw(pdf.get(), 1, false, ws, stamp, options);
-    cairo_surface_finish(pdf.get());
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(pdf.get());
-    if (status != CAIRO_STATUS_SUCCESS) return CairoFailed(status);
-    return {};
-  }
   if (options.png_dpi < 1 || options.png_dpi > kMaxPngDpi)
     return Refuse("A PNG figure is drawn at 1 to ", kMaxPngDpi, " dpi, not ", options.png_dpi, " !");
   const double scale = options.png_dpi / 72.0;

@@ -67,7 +67,9 @@ Refusal WriteFigure(const Workspace& ws, std::string_view stamp, const std::stri
   std::string bytes;
   if (format == FigureFormat::kSvg) {
     bytes = SvgFigureText(ws, stamp, options);
-  } else if (format == FigureFormat::kPdf || format == FigureFormat::kPng) {
+  } else if (format == FigureFormat::kPdf) {
+    bytes = PdfFigureBytes(ws, stamp, options, CairoTextWidth);
+  } else if (format == FigureFormat::kPng) {
     if (Refusal refused = CairoFigureBytes(ws, stamp, format, options, bytes)) return refused;
   } else {
     bytes = PageText(ws, stamp);  // the designed page, whatever the options

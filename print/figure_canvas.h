@@ -79,8 +79,14 @@ class FigureCanvas : public PageCanvas {
 
 // The page of ws as an SVG document.
 std::string SvgFigureText(const Workspace& ws, std::string_view stamp, const FigureOptions& options);
-// The page of ws as a PDF or PNG file's bytes, drawn by cairo; a refusal says
-// why there are none.
+// The width of text in a PostScript font (cairo's nearest face) at size points.
+using TextWidthFunction = Real (*)(std::string_view font, Real size, std::string_view text);
+Real CairoTextWidth(std::string_view font, Real size, std::string_view text);
+// The page of ws as a PDF document; width measures the centred texts.
+std::string PdfFigureBytes(const Workspace& ws, std::string_view stamp, const FigureOptions& options,
+                           TextWidthFunction width);
+// The page of ws as a PNG file's bytes, drawn by cairo; a refusal says why
+// there are none.
 Refusal CairoFigureBytes(const Workspace& ws, std::string_view stamp, FigureFormat format,
                          const FigureOptions& options, std::string& bytes);
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -202,6 +203,37 @@ bool InkNear(const std::vector<uint32_t>& rgb, int width, int x, int y, uint32_t
 
 // A PNG in colour lies on the screen's paper, each mark in its screen colour;
 // without colour, black and gray on white as the page.
+// The PDF's own structure, which renderers forgive: every object where the
+// cross-reference table says it starts, the numbers as text in the standard
+// Helvetica, dashes as the page's patterns.
+TEST_F(FigureTest, PdfIsWellFormedAndHoldsItsTextAsText) {
+  SetFlags(true, true, true, false);
+  std::ifstream in(Write("small.pdf"), std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(pdf.starts_with("%PDF-1.4\n"));
+  const std::size_t startxref = pdf.rfind("startxref\n");
+  ASSERT_NE(startxref, std::string::npos);
+  const std::size_t xref = std::stoul(pdf.substr(startxref + 10));
+  ASSERT_EQ(pdf.compare(xref, 5, "xref\n"), 0);
+  std::istringstream table(pdf.substr(xref + 5));
+  int first = 0, count = 0;
+  table >> first >> count;
+  ASSERT_GE(count, 6);
+  std::string offset, generation, kind;
+  table >> offset >> generation >> kind;  // object 0, free
+  for (int object = 1; object < count; ++object) {
+    table >> offset >> generation >> kind;
+    EXPECT_EQ(kind, "n");
+    const std::string expected = std::to_string(object) + " 0 obj";
+    EXPECT_EQ(pdf.compare(std::stoul(offset), expected.size(), expected), 0) << "object " << object;
+  }
+  EXPECT_NE(pdf.find("/BaseFont /Helvetica "), std::string::npos);
+  EXPECT_NE(pdf.find("/BaseFont /Times-BoldItalic "), std::string::npos);
+  EXPECT_NE(pdf.find("(3 ) Tj"), std::string::npos) << "vector 3's number as text";
+  EXPECT_NE(pdf.find("[10 2] 0 d"), std::string::npos);
+  EXPECT_NE(pdf.find("[7 2] 0 d"), std::string::npos);
+}
+
 TEST_F(FigureTest, PngInColourTakesTheScreensColours) {
   SetFlags(true, false, true, false);
   ws_.settings.paper_colour = 1;
