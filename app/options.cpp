@@ -35,7 +35,7 @@ const char kUsage[] =
     "    --colour         .svg and .pdf in the screen's colours\n"
     "    --numbers on|off, --vectors on|off, --connections on|off\n"
     "                     vector numbers, vector lines, connections shown or not\n"
-    "  --help, --version\n";
+    "  -h, --help, --version\n";
 
 static bool ParseNumber(const std::string& text, long max, long& value) {
   if (text.empty()) return false;
