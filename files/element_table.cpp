@@ -9,14 +9,6 @@ namespace orv {
 
 namespace {
 
-bool Comment(std::string_view line) {
-  for (char c : line) {
-    if (c == '#') return true;
-    if (c != ' ' && c != '\t' && c != '\r') return false;
-  }
-  return true;  // blank
-}
-
 bool Letters(std::string_view word) {
   for (char c : word)
     if (!std::isalpha(static_cast<unsigned char>(c))) return false;
@@ -30,7 +22,7 @@ Refusal ReadElementTable(std::string_view text, std::string_view name, ElementTa
   TextScanner lines(text);
   for (int number = 1; !lines.AtEnd(); ++number) {
     const std::string_view line = lines.ReadLine();
-    if (Comment(line)) continue;
+    if (CommentOrBlankLine(line)) continue;
     auto fail = [&](const auto&... what) { return Refuse(name, ": line ", number, ": ", what..., " !"); };
     TextScanner in(line);
     std::string_view symbol;

@@ -9,14 +9,6 @@ namespace orv {
 
 namespace {
 
-bool Comment(std::string_view line) {
-  for (char c : line) {
-    if (c == '#') return true;
-    if (c != ' ' && c != '\t' && c != '\r') return false;
-  }
-  return true;  // blank
-}
-
 // "Si", "Si4+", "O2-": one or two letters, then optionally a digit and a sign.
 bool ElementOrIon(std::string_view word) {
   std::size_t n = 0;
@@ -35,7 +27,7 @@ Refusal ReadScatteringTable(std::string_view text, std::string_view name, Scatte
   TextScanner lines(text);
   for (int number = 1; !lines.AtEnd(); ++number) {
     const std::string_view line = lines.ReadLine();
-    if (Comment(line)) continue;
+    if (CommentOrBlankLine(line)) continue;
     auto fail = [&](const auto&... what) { return Refuse(name, ": line ", number, ": ", what..., " !"); };
     TextScanner in(line);
     std::string_view symbol;

@@ -82,6 +82,14 @@ std::string_view TextScanner::ReadLine() {
   return line;
 }
 
+bool CommentOrBlankLine(std::string_view line) {
+  for (char c : line) {
+    if (c == '#') return true;
+    if (c != ' ' && c != '\t' && c != '\r') return false;
+  }
+  return true;
+}
+
 std::size_t FindSection(std::string_view text, std::string_view header, int* line_number) {
   constexpr std::size_t kLineLength = 255;  // the rest of a longer line is never looked at
   std::size_t from = 0;

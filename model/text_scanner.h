@@ -17,6 +17,9 @@ namespace orv {
 
 // Numbers and words over a text: blanks and line ends between them alike,
 // exponents accepted.
+// Whether a line of a shipped table is not read: blank, or a comment from '#'.
+bool CommentOrBlankLine(std::string_view line);
+
 class TextScanner {
  public:
   // What separates words: every byte up to the blank (the default), or only

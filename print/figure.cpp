@@ -1,6 +1,7 @@
 #include "print/figure.h"
 
 #include <cctype>
+#include <cmath>
 #include <charconv>
 
 #include "platform/graphics.h"
@@ -40,6 +41,16 @@ FontFace FaceOf(std::string_view postscript_name) {
   const std::string_view style = dash == std::string_view::npos ? "" : postscript_name.substr(dash + 1);
   return {std::string(postscript_name.substr(0, dash)), style.find("Bold") != std::string_view::npos,
           style.find("Italic") != std::string_view::npos || style.find("Oblique") != std::string_view::npos};
+}
+
+void AppendFigureNumber(std::string& out, Real v) {
+  if (!std::isfinite(v)) v = 0;
+  char digits[40];
+  char* end = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 3).ptr;
+  while (end[-1] == '0') --end;
+  if (end[-1] == '.') --end;
+  const std::string_view number(digits, size_t(end - digits));
+  out += number == "-0" ? "0" : number;
 }
 
 std::vector<double> DashLengths(std::string_view pattern) {

@@ -29,6 +29,9 @@ struct FontFace {
 };
 FontFace FaceOf(std::string_view postscript_name);
 
+// Appends v with up to three decimals, as few as it needs ("12.5", "0", never "-0").
+void AppendFigureNumber(std::string& out, Real v);
+
 // A dash pattern as the page writes it ("10 2") as lengths.
 std::vector<double> DashLengths(std::string_view pattern);
 

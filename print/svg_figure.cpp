@@ -116,16 +116,7 @@ class SvgCanvas : public FigureCanvas {
     out_ += "</text>\n";
   }
 
-  // Up to three decimals, as few as the number needs.
-  void Number(Real v) {
-    if (!std::isfinite(v)) v = 0;
-    char digits[40];
-    char* end = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 3).ptr;
-    while (end[-1] == '0') --end;
-    if (end[-1] == '.') --end;
-    const std::string_view number(digits, size_t(end - digits));
-    out_ += number == "-0" ? "0" : number;
-  }
+  void Number(Real v) { AppendFigureNumber(out_, v); }
 
   void Hex(Rgb c) {
     char text[8];

@@ -112,7 +112,9 @@ TEST_P(AgainstCif2hkl, BothProbesAgree) {
       EXPECT_LT(r.f, 1e-6 * ours.fmax) << r.h << " " << r.k << " " << r.l << " not listed by cif2hkl";
       ++extinct;
     }
-    if (cif == "rocksalt.cif" || cif == "diamond.cif") EXPECT_GT(extinct, 1000);
+    if (cif == "rocksalt.cif" || cif == "diamond.cif") {
+      EXPECT_GT(extinct, 1000);
+    }
   }
   fs::remove_all(folder);
 }
