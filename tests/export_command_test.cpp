@@ -2,7 +2,6 @@
 // printed page it writes are the ones the screen gives after the same view,
 // and the errors write nothing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -10,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,17 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exit_code = -1;
-  std::string out, err;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::CommandRun;
+using testing_support::ReadAll;
 
 // The text without its second line (the page's date stamp).
 std::string WithoutStamp(const std::string& page) {
@@ -63,20 +52,8 @@ class ExportCommand : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(root_);
   }
   // The program started in start/ with `args` (shell words).
-  Outcome Start(const std::string& args) const {
-    const fs::path err = root_ / "stderr.txt";
-    const std::string command =
-        "cd '" + (root_ / "start").string() + "' && '" + ORVANTA_BINARY + "' " + args + " 2> '" + err.string() + "'";
-    Outcome o;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-      char buffer[4096];
-      for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) o.out.append(buffer, n);
-      const int status = pclose(pipe);
-      o.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    o.err = ReadAll(err);
-    fs::remove(err);
-    return o;
+  CommandRun Start(const std::string& args) const {
+    return testing_support::RunShell("cd '" + (root_ / "start").string() + "' && '" + ORVANTA_BINARY + "' " + args);
   }
   // Every file under the folder with its text.
   std::map<std::string, std::string> Files() const {
@@ -148,7 +125,7 @@ TEST_F(ExportCommand, PngIsTheScreenShotAfterTheSameView) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + " " + c.args);
     const std::string png = "batch" + std::to_string(++n) + ".png";
-    Outcome o = Start("--export " + png + " " + kData + c.file + " " + c.args);
+    CommandRun o = Start("--export " + png + " " + kData + c.file + " " + c.args);
     ASSERT_EQ(o.exit_code, 0) << o.err;
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(o.out, "");
@@ -180,7 +157,7 @@ TEST_F(ExportCommand, PostScriptIsThePageThePrintMenuWrites) {
   const std::string menu_page = ReadAll(run.workdir + "/PS/FIGURE.PS");
   ASSERT_NE(menu_page, "") << run.transcript;
 
-  Outcome o = Start("--export FIGURE.PS " + kData + "POLY/triacont.phd --rotate 20,30,0 --numbers on");
+  CommandRun o = Start("--export FIGURE.PS " + kData + "POLY/triacont.phd --rotate 20,30,0 --numbers on");
   ASSERT_EQ(o.exit_code, 0) << o.err;
   const std::string page = ReadAll(root_ / "start/FIGURE.PS");
   EXPECT_NE(page.find("(FIGURE.PS) show"), std::string::npos);
@@ -192,7 +169,7 @@ TEST_F(ExportCommand, PostScriptIsThePageThePrintMenuWrites) {
 TEST_F(ExportCommand, FiguresAreWritten) {
   for (const char* name : {"fig.svg", "fig-c.PDF"}) {
     SCOPED_TRACE(name);
-    Outcome o = Start(std::string("--export ") + name + " " + kData + "POLY/cube.phd --colour --rotate 5,5,5");
+    CommandRun o = Start(std::string("--export ") + name + " " + kData + "POLY/cube.phd --colour --rotate 5,5,5");
     EXPECT_EQ(o.exit_code, 0);
     EXPECT_EQ(o.err, "");
     EXPECT_GT(fs::file_size(root_ / "start" / name), 100u);
@@ -251,7 +228,7 @@ TEST_F(ExportCommand, ErrorsExitWithOneAndWriteNothing) {
   const std::map<std::string, std::string> before = Files();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    Outcome o = Start(c.args);
+    CommandRun o = Start(c.args);
     EXPECT_EQ(o.exit_code, 1);
     EXPECT_TRUE(o.err.starts_with("orvanta: ")) << o.err;
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;

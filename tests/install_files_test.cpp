@@ -3,7 +3,7 @@
 // every option it parses, --help and the page name alike, and every script
 // command and key name the script reader takes is on the page.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +14,7 @@
 
 #include "files/vector_file.h"
 #include "model/workspace.h"
-#include <unistd.h>
+#include "tests/support.h"
 
 namespace orv {
 namespace {
@@ -23,12 +23,7 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = ORVANTA_SOURCE_DIR;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::ReadAll;
 
 struct ToolRun {
   int exit_code = -1;
@@ -36,14 +31,8 @@ struct ToolRun {
 };
 
 ToolRun Shell(const std::string& command) {
-  ToolRun run;
-  if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  return run;
+  const testing_support::CommandRun run = testing_support::RunShell(command + " 2>&1");
+  return {run.exit_code, run.out};
 }
 
 bool OnPath(const std::string& tool) { return Shell("command -v " + tool).exit_code == 0; }

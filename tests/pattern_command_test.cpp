@@ -1,7 +1,7 @@
 // `orvanta --pattern` through the real program: what it writes where, and
 // the errors that write nothing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -14,39 +14,15 @@
 
 #include "files/cif_file.h"
 #include "model/text_scanner.h"
-#include <unistd.h>
+#include "tests/support.h"
 
 namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exit_code = -1;
-  std::string out, err;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The program started in `dir` with `args` (shell words).
-Outcome RunIn(const fs::path& dir, const std::string& args) {
-  const std::string command = "cd '" + dir.string() + "' && '" + ORVANTA_BINARY + "' " + args + " 2> '" +
-                              (dir.parent_path() / "stderr.txt").string() + "'";
-  Outcome o;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) o.out.append(buffer, n);
-    const int status = pclose(pipe);
-    o.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  o.err = ReadAll(dir.parent_path() / "stderr.txt");
-  return o;
-}
+using testing_support::CommandRun;
+using testing_support::ReadAll;
 
 // A fresh folder: start/ to run in, with in/srtio3.cif, in/bad.cif (a CIF
 // without a cell) and start/keep.hkl (an earlier output).
@@ -66,7 +42,10 @@ class PatternCommand : public ::testing::Test {
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(root_);
   }
-  Outcome Start(const std::string& args) const { return RunIn(root_ / "start", args); }
+  // The program started in start/ with `args` (shell words).
+  CommandRun Start(const std::string& args) const {
+    return testing_support::RunShell("cd '" + (root_ / "start").string() + "' && '" + ORVANTA_BINARY + "' " + args);
+  }
   // Every file under the folder with its text.
   std::map<std::string, std::string> Files() const {
     std::map<std::string, std::string> files;
@@ -95,7 +74,7 @@ std::vector<std::vector<double>> Reflections(const std::string& text) {
 
 TEST_F(PatternCommand, WritesThePatternWhereAsked) {
   // By default beside where the program started, named after the CIF; it says so.
-  Outcome o = Start("--pattern ../in/srtio3.cif");
+  CommandRun o = Start("--pattern ../in/srtio3.cif");
   ASSERT_EQ(o.exit_code, 0) << o.err;
   const fs::path written = root_ / "start/srtio3.hkl";
   EXPECT_EQ(o.out, "4912 reflections of srtio3.cif (X-rays) written to " + written.string() + "\n");
@@ -159,7 +138,7 @@ TEST_F(PatternCommand, ErrorsExitWithOneAndWriteNothing) {
   const std::map<std::string, std::string> before = Files();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    Outcome o = Start(c.args);
+    CommandRun o = Start(c.args);
     EXPECT_EQ(o.exit_code, 1);
     EXPECT_TRUE(o.err.starts_with("orvanta: ")) << o.err;
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;

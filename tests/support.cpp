@@ -3,12 +3,17 @@
 #include "platform/png.h"
 
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -28,6 +33,33 @@ WorkingFolder::~WorkingFolder() {
   std::error_code ignored;
   fs::current_path(previous_, ignored);
   fs::remove_all(path_, ignored);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+CommandRun RunShell(const std::string& command) {
+  std::string pattern = (fs::temp_directory_path() / "orvanta_stderr_XXXXXX").string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = mkstemp(name.data());
+  if (fd < 0) return {};
+  close(fd);
+  CommandRun run;
+  const std::string line = "( " + command + "\n) 2> '" + std::string(name.data()) + "'";
+  if (FILE* pipe = popen(line.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  run.err = ReadAll(name.data());
+  std::remove(name.data());
+  return run;
 }
 
 std::unique_ptr<Machine> HeadlessMachine(const std::string& dir, std::string* error) {

@@ -26,6 +26,17 @@ class WorkingFolder {
 // dir/transcript.txt; nullptr with *error set when it cannot be made.
 std::unique_ptr<Machine> HeadlessMachine(const std::string& dir, std::string* error);
 
+// The whole file as bytes; "" when it cannot be read.
+std::string ReadAll(const std::string& path);
+
+// A shell command line run to its end: its exit code (−1 when it did not
+// exit), and its standard output and standard error, each captured whole.
+struct CommandRun {
+  int exit_code = -1;
+  std::string out, err;
+};
+CommandRun RunShell(const std::string& command);
+
 // A PDF page, rendered by poppler (pdftoppm), against a PostScript page,
 // rendered by Ghostscript, both at 72 dpi in gray into folder. A pixel is
 // inked when it is dark in either picture, and differs when no pixel next to
