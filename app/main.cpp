@@ -11,6 +11,8 @@
 #include "app/pattern_command.h"
 #include "model/workspace.h"
 #include "platform/machine.h"
+#include "platform/paths.h"
+#include "platform/working_folder.h"
 #include "shell/app.h"
 #include "shell/menu_commands.h"
 #include "widgets/ui.h"
@@ -21,6 +23,37 @@ namespace fs = std::filesystem;
 // not to the working directory it then moves to.
 static std::string Absolute(const std::string& path) {
   return path.empty() ? path : fs::absolute(path).string();
+}
+
+// Started in a folder with none of its files (a desktop menu starts it in the
+// home folder), the program works in ~/Orvanta, made from the demo folder the
+// first time. False when it must not go on.
+static bool MoveToHomeWorkingFolder() {
+  std::error_code ec;
+  const std::string folder = orv::HomeWorkingFolder();
+  if (folder.empty()) return true;  // no home: the current folder, as designed
+  if (!fs::exists(folder, ec)) {
+    const std::vector<std::string> data = orv::DataFolders();
+    if (data.empty()) {
+      std::fprintf(stderr, "orvanta: no demo folder found beside the program to make \"%s\" from\n",
+                   folder.c_str());
+      return true;
+    }
+    std::string error;
+    if (!orv::MakeWorkingFolder(folder, data.front(), &error)) {
+      std::fprintf(stderr, "orvanta: cannot make the working folder \"%s\": %s\n", folder.c_str(), error.c_str());
+      return false;
+    }
+    std::fprintf(stderr, "orvanta: working in %s, made from the demo folder %s\n", folder.c_str(),
+                 data.front().c_str());
+  }
+  fs::current_path(folder, ec);
+  if (ec) {
+    std::fprintf(stderr, "orvanta: cannot use \"%s\" as working directory: %s\n", folder.c_str(),
+                 ec.message().c_str());
+    return false;
+  }
+  return true;
 }
 
 int main(int argc, char** argv) {
@@ -62,6 +95,9 @@ int main(int argc, char** argv) {
     }
   }
   if (!options.pattern.cif.empty()) return orv::RunPatternCommand(options.pattern);
+  if (options.workdir.empty() && !options.figure.given() && !orv::HoldsProgramFiles(".") &&
+      !MoveToHomeWorkingFolder())
+    return 1;
   // A relative name that is not there from the start folder may name a file
   // of the working folder ("orvanta VECTOR/rutile.cif" from anywhere).
   if (!file_as_given.empty() && fs::path(file_as_given).is_relative() && !fs::exists(options.file, ec) &&

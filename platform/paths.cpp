@@ -86,8 +86,21 @@ std::string FindDataFile(std::string_view name, const std::vector<std::string>& 
   return "";
 }
 
+std::vector<std::string> DataFolders() {
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  std::vector<std::string> folders;
+  for (const fs::path& folder : {program.parent_path().parent_path() / "share" / "orvanta",
+                                 program.parent_path() / "orvanta-data"})
+    if (fs::is_directory(folder, ec)) folders.push_back(fs::weakly_canonical(folder, ec).string());
+  return folders;
+}
+
 std::string FindDataFile(std::string_view name) {
-  return FindDataFile(name, {".", ORVANTA_INSTALL_DATA_DIR, ORVANTA_SOURCE_DATA_DIR});
+  std::vector<std::string> folders = DataFolders();
+  folders.insert(folders.begin(), ".");
+  return FindDataFile(name, folders);
 }
 
 bool MatchesMask(std::string_view name, std::string_view pattern) {

@@ -18,8 +18,15 @@ std::string HostPath(std::string_view name);
 // The same, with the name taken relative to folder.
 std::string HostPathIn(std::string_view folder, std::string_view name);
 
-// Where a shipped data file is: the working directory first, then the
-// installed data folder, then the source tree's; "" when none has it.
+// The folders that hold the shipped tables and the demo working folder,
+// found from where the executable is: share/orvanta beside its bin/ folder
+// (an installed program, wherever it was installed), then the orvanta-data
+// link the build makes beside a program built in a source tree. Only those
+// that exist, in that order.
+std::vector<std::string> DataFolders();
+
+// Where a shipped data file is: the working directory first, then the data
+// folders; "" when none has it.
 std::string FindDataFile(std::string_view name);
 
 // The same search over the given folders, in order.

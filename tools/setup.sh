@@ -6,7 +6,9 @@ ORVANTA_BUILD="${ORVANTA_BUILD:-$ORVANTA_ROOT/build}"
 
 # Packages for building and running; the test suite adds its own.
 ORVANTA_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libpng-dev libcif-dev libcairo2-dev)
-ORVANTA_TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool ghostscript poppler-utils clang libclang-rt-14-dev cif2hkl desktop-file-utils groff-base python3)
+# The Debian package is made with CPack, which needs dpkg-shlibdeps and file.
+ORVANTA_PACKAGE_TOOLS=(dpkg-dev file)
+ORVANTA_TEST_PACKAGES=("${ORVANTA_PACKAGE_TOOLS[@]}" googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool ghostscript poppler-utils clang libclang-rt-14-dev cif2hkl desktop-file-utils groff-base python3)
 
 ensure_packages() {
   local missing=() p
