@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,27 @@ inline double SecondsOf(const auto& f) {
   const auto start = std::chrono::steady_clock::now();
   f();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A command at a million vectors against the same command at 100 000, in one
+// run: make(n) sets up a picture of n vectors, time(picture) runs the command
+// once and returns the seconds of what is timed. The benchmark's iterations
+// are the million; the 100 000 runs as often after them. Counter vs_100k is
+// the ratio of the two mean times (10 for a linear command).
+template <class Make, class Time>
+void MillionAgainst100k(benchmark::State& state, Make make, Time time) {
+  auto million = make(1000000);
+  double million_seconds = 0;
+  for (auto _ : state) {
+    const double seconds = time(million);
+    state.SetIterationTime(seconds);
+    million_seconds += seconds;
+  }
+  auto small = make(100000);
+  double small_seconds = 0;
+  for (int64_t i = 0; i < state.iterations(); ++i) small_seconds += time(small);
+  state.counters["vs_100k"] = million_seconds / small_seconds;
+  state.counters["ms_100k"] = 1000 * small_seconds / double(state.iterations());
 }
 
 // Runs args[0] with args (and the environment plus `extra_environment`),

@@ -139,6 +139,17 @@ void BM_MergeDuplicates(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeDuplicates)->Args({100000, 3})->Args({100000, 6})->Unit(benchmark::kMillisecond);
 
+// Merging the duplicates of a million grid vectors against 100 000.
+void BM_MillionMergeDuplicates(benchmark::State& state) {
+  bench::MillionAgainst100k(
+      state, [](int count) { return GridVectors(count, 3); },
+      [](const std::vector<VectorEntry>& input) {
+        std::vector<VectorEntry> v = input;
+        return bench::SecondsOf([&] { MergeDuplicates(v, 3); });
+      });
+}
+BENCHMARK(BM_MillionMergeDuplicates)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // ---- against the pairwise merge ----
 
 using bench::SecondsOf;

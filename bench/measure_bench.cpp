@@ -6,6 +6,7 @@
 #include "bench/bench_support.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -58,6 +59,41 @@ void BM_VertexTiling(benchmark::State& state) {
   state.counters["connections"] = ws->connection_count();
 }
 BENCHMARK(BM_VertexTiling)->Args({100000, 0})->Args({100000, 100})->Args({2000, 100})->Unit(benchmark::kMillisecond);
+
+// ---- a million vectors against 100 000 ----
+
+void BM_MillionShortestConnection(benchmark::State& state) {
+  bench::MillionAgainst100k(
+      state, [](int count) { return LatticeWorkspace(count, 0.1); },
+      [](const std::unique_ptr<Workspace>& ws) {
+        return bench::SecondsOf([&] { benchmark::DoNotOptimize(ShowShortest(*ws)); });
+      });
+}
+BENCHMARK(BM_MillionShortestConnection)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// count vectors on a square sheet of unit spacing: "Vertex Tiling" of its
+// edges gives two connections a vector, under the limit of two million.
+std::unique_ptr<Workspace> SheetWorkspace(int count) {
+  auto ws = std::make_unique<Workspace>();
+  ResetWorkspace(*ws);
+  ws->store.BuildVectorList(std::vector<VectorEntry>(count), 3);
+  const int side = static_cast<int>(std::ceil(std::sqrt(count)));
+  for (VectorNode& v : ws->store.vectors) {
+    const int n = v.number - 1;
+    v.x = n % side, v.y = n / side, v.z = 0;
+  }
+  return ws;
+}
+
+void BM_MillionVertexTiling(benchmark::State& state) {
+  bench::MillionAgainst100k(state, SheetWorkspace, [](const std::unique_ptr<Workspace>& ws) {
+    ws->store.ClearConnections();
+    return bench::SecondsOf([&] {
+      if (VertexTiling(*ws, 1, 2, EdgeTolerance(0), "14")) std::abort();
+    });
+  });
+}
+BENCHMARK(BM_MillionVertexTiling)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- against the exhaustive walks ----
 

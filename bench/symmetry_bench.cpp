@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,6 +62,29 @@ void BM_ExecuteSymmetry(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(images));
 }
 BENCHMARK(BM_ExecuteSymmetry)->Arg(2100)->Arg(4200)->Unit(benchmark::kMillisecond);
+
+// "Symmetry Operation" making a million images (20 834 sources, 48 images
+// each) against making 100 000.
+void BM_MillionSymmetryOperation(benchmark::State& state) {
+  struct Expansion {
+    std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
+    std::vector<VectorEntry> sources;
+  };
+  bench::MillionAgainst100k(
+      state,
+      [](int images) {
+        Expansion e;
+        SetUpGroup225(*e.ws, e.sources, images / 48);
+        return e;
+      },
+      [](Expansion& e) {
+        e.ws->store.BuildVectorList(e.sources, 3);
+        return bench::SecondsOf([&] {
+          if (ExecuteSymmetry(*e.ws, 0, 0)) std::abort();
+        });
+      });
+}
+BENCHMARK(BM_MillionSymmetryOperation)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- against the line-by-line expansion ----
 
