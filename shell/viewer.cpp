@@ -47,35 +47,36 @@ void DrawConnections(const Workspace& ws, GraphicsDevice& g, bool stereo) {
   if (!s.show_connections) return;
   for (const ConnectionNode& c : ws.store.connections) {
     // A connection to a number no vector carries has no end point: skip it.
-    if (!ws.store.FindVector(c.v1) || !ws.store.FindVector(c.v2)) continue;
-    const CachedPoint& p1 = ws.view.screen_cache[c.v1];
-    const CachedPoint& p2 = ws.view.screen_cache[c.v2];
-    if (p1.behind_eye || p2.behind_eye) continue;
+    // The vector a number finds is the one the frame mapped last for it.
+    const VectorNode* p1 = ws.store.FindVector(c.v1);
+    const VectorNode* p2 = ws.store.FindVector(c.v2);
+    if (!p1 || !p2) continue;
+    if (p1->behind_eye || p2->behind_eye) continue;
     if (!stereo) g.SetColour(ws.view.single_colour_connections ? ws.view.single_colour : c.colour);
     const LineStyle rear = stereo ? LineStyle::Solid : LineStyle::Dashed;
-    const Real a[3] = {p1.x, p1.y, p1.z}, b[3] = {p2.x, p2.y, p2.z};
+    const Real a[3] = {p1->x, p1->y, p1->z}, b[3] = {p2->x, p2->y, p2->z};
     if (a[0] * b[0] <= 0) {
       ScreenPoint cross = PlaneCrossing(ws, a, b);
       if (a[0] < 0) {
         g.SetLineStyle(LineStyle::Solid, 1);
-        g.Line(p2.sx, p2.sy, cross.x, cross.y);
+        g.Line(p2->screen_x, p2->screen_y, cross.x, cross.y);
         g.SetLineStyle(rear, 1);
-        if (s.show_rear) g.Line(cross.x, cross.y, p1.sx, p1.sy);
+        if (s.show_rear) g.Line(cross.x, cross.y, p1->screen_x, p1->screen_y);
       }
       if (b[0] < 0) {
         g.SetLineStyle(LineStyle::Solid, 1);
-        g.Line(p1.sx, p1.sy, cross.x, cross.y);
+        g.Line(p1->screen_x, p1->screen_y, cross.x, cross.y);
         g.SetLineStyle(rear, 1);
-        if (s.show_rear) g.Line(cross.x, cross.y, p2.sx, p2.sy);
+        if (s.show_rear) g.Line(cross.x, cross.y, p2->screen_x, p2->screen_y);
       }
     }
     if (a[0] < 0 && b[0] < 0) {
       g.SetLineStyle(rear, 1);
-      if (s.show_rear) g.Line(p1.sx, p1.sy, p2.sx, p2.sy);
+      if (s.show_rear) g.Line(p1->screen_x, p1->screen_y, p2->screen_x, p2->screen_y);
     }
     if (a[0] >= 0 && b[0] >= 0) {
       g.SetLineStyle(LineStyle::Solid, 1);
-      g.Line(p1.sx, p1.sy, p2.sx, p2.sy);
+      g.Line(p1->screen_x, p1->screen_y, p2->screen_x, p2->screen_y);
     }
   }
   g.SetLineStyle(LineStyle::Solid, 1);
@@ -133,7 +134,7 @@ void DrawStereoView(Workspace& ws, Ui& ui) {
       RotateAndMap(ws, e, first, last);
       for (size_t i = first; i < last; ++i) {
         const VectorNode& v = ws.store.vectors[i];
-        if (!CacheEntry(ws.view.screen_cache, v.number).behind_eye) DrawVectorMarks(ws, g, v, colour);
+        if (!v.behind_eye) DrawVectorMarks(ws, g, v, colour);
       }
     });
     if (!ws.store.connections.empty()) DrawConnections(ws, g, true);

@@ -42,8 +42,8 @@ void RotateAndMap(Workspace& ws, int eye) { RotateAndMap(ws, eye, 0, ws.store.ve
     else behind_eye = !StereoPoint(ws, v.x, v.y, v.z, eye, p);
     v.screen_x = p.x;
     v.screen_y = p.y;
-    CachedPoint& c = CacheEntry(ws.view.screen_cache, v.number);
-    c = CachedPoint{p.x, p.y, v.x, v.y, v.z, behind_eye};
+    v.behind_eye = behind_eye;
+    CacheEntry(ws.view.screen_cache, v.number) = CachedPoint{p.x, p.y, behind_eye};
   }
 }
 
