@@ -82,15 +82,24 @@ void DrawConnections(const Workspace& ws, GraphicsDevice& g, bool stereo) {
   g.SetLineStyle(LineStyle::Solid, 1);
 }
 
-// Rotates and draws the vectors a block at a time: a block's nodes are drawn
-// while they are still in the processor's cache (a picture of some 300 000
-// numbered points is 50 MB of nodes). A vector's marks need only its own
-// point, so the picture is the same as rotating all of them first.
-template <class Block>
-void ForEachBlock(const Workspace& ws, Block&& block) {
-  constexpr size_t kBlock = 128;
+// Rotates, maps and draws the vectors. A small picture goes a block at a
+// time: a block's nodes are drawn while they are still in the processor's
+// cache. A large one is rotated and mapped whole over both cores, then drawn.
+// A vector's marks need only its own point, so the picture is the same.
+template <class Draw>
+void MapAndDraw(Workspace& ws, int eye, Draw&& draw) {
   const size_t count = ws.store.vectors.size();
-  for (size_t first = 0; first < count; first += kBlock) block(first, std::min(count, first + kBlock));
+  if (count >= kParallelMapping) {
+    RotateAndMap(ws, eye);
+    draw(size_t{0}, count);
+    return;
+  }
+  constexpr size_t kBlock = 128;
+  for (size_t first = 0; first < count; first += kBlock) {
+    const size_t last = std::min(count, first + kBlock);
+    RotateAndMap(ws, eye, first, last);
+    draw(first, last);
+  }
 }
 
 }  // namespace
@@ -102,8 +111,7 @@ void DrawMonoView(Workspace& ws, Ui& ui) {
   GraphicsDevice& g = ui.g;
   UseDrawingArea(ui);
   ClearDrawingArea(ui, ws);
-  ForEachBlock(ws, [&](size_t first, size_t last) {
-    RotateAndMap(ws, 0, first, last);
+  MapAndDraw(ws, 0, [&](size_t first, size_t last) {
     for (size_t i = first; i < last; ++i) {
       const VectorNode& v = ws.store.vectors[i];
       g.SetColour(v.colour);
@@ -130,8 +138,7 @@ void DrawStereoView(Workspace& ws, Ui& ui) {
     UseDrawingArea(ui);
     g.SetColour(colour);
     g.SetLineStyle(LineStyle::Solid, 1);
-    ForEachBlock(ws, [&](size_t first, size_t last) {
-      RotateAndMap(ws, e, first, last);
+    MapAndDraw(ws, e, [&](size_t first, size_t last) {
       for (size_t i = first; i < last; ++i) {
         const VectorNode& v = ws.store.vectors[i];
         if (!v.behind_eye) DrawVectorMarks(ws, g, v, colour);
