@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -60,11 +61,16 @@ void RotateAndMap(Workspace& ws, int eye) {
     RotateAndMap(ws, eye, 0, count);
     return;
   }
-  // Each node is written by one thread only; the cache after both.
+  // Each node is written by one thread only; the cache after both. Without
+  // a second thread (none to be had) this one does it all.
   const size_t half = count / 2;
-  std::thread second([&ws, eye, half, count] { RotateAndMapNodes(ws, eye, half, count); });
-  RotateAndMapNodes(ws, eye, 0, half);
-  second.join();
+  std::thread second;
+  try {
+    second = std::thread([&ws, eye, half, count] { RotateAndMapNodes(ws, eye, half, count); });
+  } catch (const std::system_error&) {
+  }
+  RotateAndMapNodes(ws, eye, 0, second.joinable() ? half : count);
+  if (second.joinable()) second.join();
   CacheNodes(ws, 0, count);
 }
 
