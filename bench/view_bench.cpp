@@ -91,27 +91,24 @@ double SecondsPerFrame(Scene& scene, int frames) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
 }
 
-// A mono frame of 1 000 000 vectors and 2 000 000 connections. vs_100k: its
-// time over that of a 100 000-vector, 200 000-connection frame timed in the
-// same run, just before (linear would be 10).
+// A mono frame of 1 000 000 vectors and 2 000 000 connections (the time).
+// vs_100k: its time over that of a 100 000-vector, 200 000-connection frame,
+// ten of which are timed after each large one, so that a busy machine slows
+// both alike (linear would be 10).
 void BM_MillionFrame(benchmark::State& state) {
-  double small = 0;
-  {
-    auto scene = MakeScene(100000, 200000);
-    small = SecondsPerFrame(*scene, 20);
-  }
-  auto scene = MakeScene(1000000, 2000000);
-  DrawOneFrame(*scene);
-  const auto start = std::chrono::steady_clock::now();
-  int64_t frames = 0;
+  auto small = MakeScene(100000, 200000);
+  auto large = MakeScene(1000000, 2000000);
+  DrawOneFrame(*large);
+  double large_seconds = 0, small_seconds = 0;
   for (auto _ : state) {
-    DrawOneFrame(*scene);
-    ++frames;
+    const double seconds = SecondsPerFrame(*large, 1);
+    state.SetIterationTime(seconds);
+    large_seconds += seconds;
+    small_seconds += SecondsPerFrame(*small, 10);
   }
-  const double large = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
-  state.counters["vs_100k"] = large / small;
+  state.counters["vs_100k"] = large_seconds / small_seconds;
 }
-BENCHMARK(BM_MillionFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MillionFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_MonoFrame(benchmark::State& state) { Frame(state, false); }
 void BM_StereoFrame(benchmark::State& state) { Frame(state, true); }
