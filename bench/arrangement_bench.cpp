@@ -30,7 +30,8 @@ std::unique_ptr<Workspace> WithPoints(const std::vector<VectorEntry>& entries) {
   auto ws = std::make_unique<Workspace>();
   ResetWorkspace(*ws);
   ws->store.BuildVectorList(entries, 3);
-  for (VectorNode& v : ws->store.vectors) v.x = v.c[0], v.y = v.c[1], v.z = v.c[2];
+  for (VectorNode& v : ws->store.vectors)
+    v.x = ws->store.Component(v, 0), v.y = ws->store.Component(v, 1), v.z = ws->store.Component(v, 2);
   return ws;
 }
 
@@ -161,7 +162,7 @@ void BM_SymmetryArranged(benchmark::State& state) {
   std::vector<VectorEntry> sources;
   for (const VectorNode& v : ws->store.vectors) {
     sources.emplace_back();
-    for (int k = 0; k < 3; ++k) sources.back().c[k] = v.c[k];
+    for (int k = 0; k < 3; ++k) sources.back().c[k] = ws->store.Component(v, k);
   }
   double total = 0;
   std::size_t images = 0;

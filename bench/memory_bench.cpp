@@ -34,6 +34,7 @@ namespace fs = std::filesystem;
 constexpr const char* kChildFolder = "ORVANTA_BENCH_MEMORY_FOLDER";  // set for the child only
 constexpr const char* kFileName = "million.vec";
 constexpr const char* kResultName = "result.txt";
+constexpr double kMillion = 1e6, kBytesPerMB = 1024.0 * 1024.0;  // /proc counts kB of 1024 bytes
 
 // A field of /proc/self/status ("VmHWM", "VmRSS") in MB.
 double StatusMegabytes(const std::string& field) {
@@ -96,9 +97,16 @@ bool RunChild(const fs::path& folder) {
                            {std::string(kChildFolder) + "=" + folder.string()}) == 0;
 }
 
+// The loaded size of the picture without connections (MB), from the run with
+// none, for the connections' share in the next run; < 0 until it ran.
+double g_vectors_only_MB = -1;
+
 // 1 000 000 vectors with 0 or 1 000 000 connections. Counters: peak_MB and
 // current_MB of the child after the open, before_MB its resident memory
-// before it (the binary and the benchmark library).
+// before it (the binary and the benchmark library); bytes_per_vector (the
+// run without connections: what the open left, over the vectors),
+// bytes_per_connection (what connections add to that, over them) and
+// peak_ratio (the peak over what stays, both above before_MB).
 void BM_MillionVectorMemory(benchmark::State& state) {
   const fs::path old_cwd = fs::current_path();
   char pattern[] = "/tmp/orvanta_memory_bench_XXXXXX";
@@ -120,6 +128,14 @@ void BM_MillionVectorMemory(benchmark::State& state) {
     state.counters["peak_MB"] = peak;
     state.counters["current_MB"] = current;
     state.counters["before_MB"] = before;
+    const double loaded = current - before, connections = static_cast<double>(state.range(0));
+    state.counters["peak_ratio"] = (peak - before) / loaded;
+    if (connections == 0) {
+      g_vectors_only_MB = loaded;
+      state.counters["bytes_per_vector"] = loaded * kBytesPerMB / kMillion;
+    } else if (g_vectors_only_MB >= 0) {
+      state.counters["bytes_per_connection"] = (loaded - g_vectors_only_MB) * kBytesPerMB / connections;
+    }
   }
   fs::remove_all(folder);
 }

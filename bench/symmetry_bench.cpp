@@ -114,7 +114,7 @@ void BM_ExecuteSymmetryVsLineByLine(benchmark::State& state) {
   for (int k = 1; same && k <= ws.vector_count(); ++k) {
     const VectorNode* v = ws.store.FindVector(k);
     same = v && v->colour == expected[k - 1].colour;
-    for (int i = 0; same && i < 6; ++i) same = v->c[i] == expected[k - 1].c[i];
+    for (int i = 0; same && i < 6; ++i) same = ws.store.Component(*v, i) == expected[k - 1].c[i];
   }
   if (!same) state.SkipWithError("ExecuteSymmetry differs from the line-by-line expansion");
   state.counters["images"] = static_cast<double>(expected.size());

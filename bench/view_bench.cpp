@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -66,18 +67,48 @@ std::unique_ptr<Scene> MakeScene(int vectors, int connections) {
   return scene;
 }
 
+// One frame of the rotating picture, as the view loop draws it.
+void DrawOneFrame(Scene& scene) {
+  Workspace& ws = scene.ws;
+  for (int k = 0; k < 3; ++k) ws.view.rotation.theta[k] += ws.view.rotation_increment[k];
+  ComputeRotation(ws.view.rotation);
+  if (ws.settings.stereo) DrawStereoView(ws, *scene.ui);
+  else DrawMonoView(ws, *scene.ui);
+}
+
 void Frame(benchmark::State& state, bool stereo, bool numbers = false) {
   auto scene = MakeScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   scene->ws.settings.stereo = stereo;
   scene->ws.settings.show_numbers = numbers;
-  for (auto _ : state) {
-    Workspace& ws = scene->ws;
-    for (int k = 0; k < 3; ++k) ws.view.rotation.theta[k] += ws.view.rotation_increment[k];
-    ComputeRotation(ws.view.rotation);
-    if (stereo) DrawStereoView(ws, *scene->ui);
-    else DrawMonoView(ws, *scene->ui);
-  }
+  for (auto _ : state) DrawOneFrame(*scene);
 }
+
+// Seconds a frame of the scene takes, the mean of `frames` after one to warm up.
+double SecondsPerFrame(Scene& scene, int frames) {
+  DrawOneFrame(scene);
+  const auto start = std::chrono::steady_clock::now();
+  for (int n = 0; n < frames; ++n) DrawOneFrame(scene);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
+// A mono frame of 1 000 000 vectors and 2 000 000 connections (the time).
+// vs_100k: its time over that of a 100 000-vector, 200 000-connection frame,
+// ten of which are timed after each large one, so that a busy machine slows
+// both alike (linear would be 10).
+void BM_MillionFrame(benchmark::State& state) {
+  auto small = MakeScene(100000, 200000);
+  auto large = MakeScene(1000000, 2000000);
+  DrawOneFrame(*large);
+  double large_seconds = 0, small_seconds = 0;
+  for (auto _ : state) {
+    const double seconds = SecondsPerFrame(*large, 1);
+    state.SetIterationTime(seconds);
+    large_seconds += seconds;
+    small_seconds += SecondsPerFrame(*small, 10);
+  }
+  state.counters["vs_100k"] = large_seconds / small_seconds;
+}
+BENCHMARK(BM_MillionFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_MonoFrame(benchmark::State& state) { Frame(state, false); }
 void BM_StereoFrame(benchmark::State& state) { Frame(state, true); }

@@ -104,21 +104,27 @@ Refusal ShowDiffractionPattern(Workspace& ws, const DiffractionPattern& p, const
   s.dimension = set_up.dimension;
 
   std::vector<int> radii(p.lines.size() + 1, 0);
-  VectorStore store;
-  std::vector<VectorNode>& list = store.vectors;
+  std::vector<VectorEntry> entries;
+  std::vector<const Reflection*> accepted;
   for (std::size_t i = 0; i < p.lines.size(); ++i) {
     const Reflection& r = p.lines[i];
     // No upper bound on negative indices: only hk > hmax rejects.
     if (std::any_of(r.h, r.h + p.dimension, [&](Real h) { return h > hmax; }) || !(r.f >= fmin)) continue;
-    VectorNode v;
-    v.number = static_cast<int>(i) + 1;
-    std::copy(r.h, r.h + 6, v.c);
-    v.intensity = r.f;
-    v.colour = 2;
-    list.push_back(v);
-    radii[v.number] = ReflectionRadiusOf(r.f, p.fmax);
+    VectorEntry& e = entries.emplace_back();
+    std::copy(r.h, r.h + 6, e.c);
+    e.colour = 2;
+    accepted.push_back(&r);
+    radii[i + 1] = ReflectionRadiusOf(r.f, p.fmax);
   }
-  std::reverse(list.begin(), list.end());  // the last accepted line at the head
+  // The last accepted line at the head, numbered by its line.
+  VectorStore store;
+  store.BuildVectorList(entries, 6);
+  const std::size_t n = accepted.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    VectorNode& v = store.vectors[n - 1 - k];
+    v.number = static_cast<int>(accepted[k] - p.lines.data()) + 1;
+    store.SetIntensity(v, accepted[k]->f);
+  }
   store.RebuildIndex();
   ProjectVectors(set_up.lattice, s, store);
 

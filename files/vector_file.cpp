@@ -56,23 +56,32 @@ bool ReadDimension(SectionReader& file, int& dimension) {
 }
 
 // n vector lines of the given dimension after "[vectors]"; the colour is read
-// unless `with_colour` is false (an import ignores it).
-bool ReadVectors(SectionReader& file, int n, int dimension, bool with_colour, std::vector<VectorEntry>& out) {
+// unless `with_colour` is false (an import ignores it). Held flat: a million
+// vectors take 25 bytes each here, not a full entry.
+bool ReadVectors(SectionReader& file, int n, int dimension, bool with_colour, VectorTable& out) {
   std::optional<TextScanner> in = file.Open(kVectors);
   if (!in) return false;
-  out.clear();
-  out.reserve(std::min(n, kReserveLimit));  // a false count runs out of numbers first
+  out = {dimension, {}, {}};
+  const std::size_t room = std::min(n, kReserveLimit);  // a false count runs out of numbers first
+  out.components.reserve(room * dimension);
+  out.colours.reserve(room);
   for (int i = 0; i < n; ++i) {
-    VectorEntry& e = out.emplace_back();
     for (int k = 0; k < dimension; ++k)
-      if (!in->ReadReal(e.c[k])) return file.Fail("vector ", i + 1, " unreadable");
-    if (with_colour) {
-      if (!in->ReadInt(e.colour)) return file.Fail("vector ", i + 1, " has no colour");
-      e.colour &= 0xFF;
-    }
+      if (!in->ReadReal(out.components.emplace_back())) return file.Fail("vector ", i + 1, " unreadable");
+    int colour = 0;
+    if (with_colour && !in->ReadInt(colour)) return file.Fail("vector ", i + 1, " has no colour");
+    out.colours.push_back(static_cast<uint8_t>(colour & 0xFF));
     in->SkipLine();
   }
   return true;
+}
+
+// The vectors of a table as entries, colour 0.
+std::vector<VectorEntry> EntriesOf(const VectorTable& table) {
+  std::vector<VectorEntry> out(table.colours.size());
+  for (std::size_t i = 0; i < out.size(); ++i)
+    std::copy_n(table.components.begin() + i * table.stride, table.stride, out[i].c);
+  return out;
 }
 
 bool ReadConnections(SectionReader& file, int n, std::vector<ConnectionNode>& out) {
@@ -129,11 +138,47 @@ std::vector<const VectorNode*> ByNumber(const VectorStore& store) {
   return out;
 }
 
-VectorEntry EntryOf(const VectorNode& v) {
+VectorEntry EntryOf(const VectorStore& store, const VectorNode& v) {
   VectorEntry e;
-  std::copy(std::begin(v.c), std::end(v.c), e.c);
+  for (int k = 0; k < 6; ++k) e.c[k] = store.Component(v, k);
   e.colour = v.colour;
   return e;
+}
+
+// A vector file as read, before its lists are built.
+struct ParsedVectorFile {
+  Settings settings;
+  LatticeSetUp lattice;
+  VectorTable vectors;
+  std::vector<ConnectionNode> connections;
+};
+
+Refusal ParseVectorFile(const Settings& start, const Lattice& lattice, const MatrixTable& table,
+                        std::string_view text, const std::string& name, int max_vectors, ParsedVectorFile& out) {
+  SectionReader file(text, name);
+  Settings s = start;
+  int dimension = 0, vector_count = 0, connection_count = 0;
+  if (!ReadDimension(file, dimension) || !ReadDescription(file, dimension, s) ||
+      !file.Count(kVectorCount, vector_count, max_vectors, "vectors") ||
+      !file.Count(kConnectionCount, connection_count, static_cast<int>(text.size()), "connections") ||
+      !ReadVectors(file, vector_count, dimension, true, out.vectors) ||
+      !ReadConnections(file, connection_count, out.connections))
+    return file.error;
+
+  LatticeSetUp set_up = SetUpLatticeOfFile(name, dimension, s, lattice, table);
+  if (set_up.refusal) return set_up.refusal;
+  s.dimension = set_up.dimension;
+  out.settings = s;
+  out.lattice = std::move(set_up);
+  return {};
+}
+
+void BuildVectorPicture(ParsedVectorFile&& parsed, VectorPicture& out) {
+  VectorStore store;
+  store.BuildVectorList(std::move(parsed.vectors));
+  store.BuildConnectionList(std::move(parsed.connections));
+  ProjectVectors(parsed.lattice.lattice, parsed.settings, store);
+  out = {parsed.settings, std::move(parsed.lattice), std::move(store)};
 }
 
 }  // namespace
@@ -156,33 +201,19 @@ Refusal ReadVectorPicture(const Settings& start, const Lattice& lattice, const M
                           const std::string& name, int max_vectors, VectorPicture& out) {
   std::optional<std::string> text = ReadWholeFile(HostPath("VECTOR\\" + name));
   if (!text) return CannotOpen(name);
-  return ReadVectorPictureText(start, lattice, table, *text, name, max_vectors, out);
+  ParsedVectorFile parsed;
+  if (Refusal refusal = ParseVectorFile(start, lattice, table, *text, name, max_vectors, parsed)) return refusal;
+  text.reset();  // the text goes before the lists are built: a smaller peak for a large file
+  BuildVectorPicture(std::move(parsed), out);
+  return {};
 }
 
 Refusal ReadVectorPictureText(const Settings& start, const Lattice& lattice, const MatrixTable& table,
                               std::string_view text, const std::string& name, int max_vectors,
                               VectorPicture& out) {
-  SectionReader file(text, name);
-  Settings s = start;
-  int dimension = 0, vector_count = 0, connection_count = 0;
-  std::vector<VectorEntry> vectors;
-  std::vector<ConnectionNode> connections;
-  if (!ReadDimension(file, dimension) || !ReadDescription(file, dimension, s) ||
-      !file.Count(kVectorCount, vector_count, max_vectors, "vectors") ||
-      !file.Count(kConnectionCount, connection_count, static_cast<int>(text.size()), "connections") ||
-      !ReadVectors(file, vector_count, dimension, true, vectors) ||
-      !ReadConnections(file, connection_count, connections))
-    return file.error;
-
-  LatticeSetUp set_up = SetUpLatticeOfFile(name, dimension, s, lattice, table);
-  if (set_up.refusal) return set_up.refusal;
-  s.dimension = set_up.dimension;
-
-  VectorStore store;
-  store.BuildVectorList(vectors, dimension);
-  store.BuildConnectionList(connections);
-  ProjectVectors(set_up.lattice, s, store);
-  out = {s, std::move(set_up), std::move(store)};
+  ParsedVectorFile parsed;
+  if (Refusal refusal = ParseVectorFile(start, lattice, table, text, name, max_vectors, parsed)) return refusal;
+  BuildVectorPicture(std::move(parsed), out);
   return {};
 }
 
@@ -233,7 +264,7 @@ std::string VectorFileText(const Workspace& ws, int* dropped) {
     if (!v->active || v->number <= 0) continue;
     if (static_cast<std::size_t>(v->number) >= new_number.size()) new_number.resize(v->number + 1, 0);
     new_number[v->number] = static_cast<int>(vector_lines.size()) + 1;
-    vector_lines.push_back(VectorLine(EntryOf(*v), dimension, NumberForm::kFixed));
+    vector_lines.push_back(VectorLine(EntryOf(ws.store, *v), dimension, NumberForm::kFixed));
   }
   auto renumber = [&new_number](int n) {
     return n > 0 && static_cast<std::size_t>(n) < new_number.size() ? new_number[n] : 0;
@@ -290,16 +321,17 @@ Refusal ImportVectorFile(Workspace& ws, const std::string& name, int max_vectors
   int file_dimension = 0, n = 0;
   if (!file.Int(kDimension, file_dimension)) return file.error;
   if (file_dimension != dimension) return Refuse("Dimension Mismatch !!!");
-  std::vector<VectorEntry> imported;
+  VectorTable table;
   if (!file.Count(kVectorCount, n, static_cast<int>(text->size()), "vectors") ||
-      !ReadVectors(file, n, dimension, false, imported))
+      !ReadVectors(file, n, dimension, false, table))
     return file.error;
+  std::vector<VectorEntry> imported = EntriesOf(table);
 
   // The present vectors first, all of them and unrounded, so they keep their
   // numbers unless two of them coincide; the new ones follow.
   std::vector<VectorEntry> entries;
   entries.reserve(ws.store.vectors.size() + imported.size());
-  for (const VectorNode* v : ByNumber(ws.store)) entries.push_back(EntryOf(*v));
+  for (const VectorNode* v : ByNumber(ws.store)) entries.push_back(EntryOf(ws.store, *v));
   const int colour = ContrastColour(ws.settings.paper_colour);
   for (VectorEntry& e : imported) {
     e.colour = colour;

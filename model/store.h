@@ -11,15 +11,15 @@
 
 namespace orv {
 
+// A vector of the list: 40 bytes, so that a million of them fit easily. Its
+// lattice components are held by the store (VectorStore::Components).
 struct VectorNode {
+  Real x = 0, y = 0, z = 0;  // Cartesian point shown (rotated in place by the viewer)
   int number = 0;
   int colour = 0;
-  Real c[6] = {};            // lattice components; only the first `dimension` carry data
-  Real t[6] = {};            // transformed components (written by the projection)
-  Real x = 0, y = 0, z = 0;  // Cartesian point shown (rotated in place by the viewer)
-  int screen_x = 0, screen_y = 0;
-  Real intensity = 0;        // structure factor of a reflection
+  int16_t screen_x = 0, screen_y = 0;  // as the screen mapping stores them
   bool active = true;        // false: deleted (soft)
+  bool behind_eye = false;   // stereo: the last mapping found it at or behind the eye
 };
 
 struct ConnectionNode {
@@ -33,6 +33,14 @@ struct VectorEntry {
   int colour = 0;
 };
 
+// Vectors as a file gives them, held flat for a large picture: `stride`
+// components a vector, entry order, colours already cut to a byte.
+struct VectorTable {
+  int stride = 0;
+  std::vector<Real> components;
+  std::vector<uint8_t> colours;
+};
+
 class VectorStore {
  public:
   std::vector<VectorNode> vectors;          // list order: head first
@@ -42,8 +50,28 @@ class VectorStore {
   // Replaces the vector list: entry i (from 1) becomes number i, active, with
   // components 1..dimension taken and the others 0.
   void BuildVectorList(std::span<const VectorEntry> entries, int dimension);
+  // The same from a table, whose components the store takes over (no copy).
+  void BuildVectorList(VectorTable&& table);
   // Replaces the connection list; the entry read last is the head.
   void BuildConnectionList(std::span<const ConnectionNode> entries);
+  void BuildConnectionList(std::vector<ConnectionNode>&& entries);  // taken over, no copy
+
+  // The lattice components of a node of this list (not a copy): Stride()
+  // values, held once in one flat array in list order. Empty for a node the
+  // list gained by hand.
+  std::span<Real> Components(const VectorNode& v);
+  std::span<const Real> Components(const VectorNode& v) const;
+  // Component k (from 0) of v; 0 past the stride, as a component past the dimension.
+  Real Component(const VectorNode& v, int k) const;
+  // Sets component k (from 0 to 5) of v; one past the stride widens the stride to it.
+  void SetComponent(const VectorNode& v, int k, Real value);
+  int Stride() const { return stride_; }
+  // Holds `stride` components a vector from now on: those present are kept
+  // up to it, new ones are 0.
+  void Reshape(int stride);
+  // The structure factor of a reflection (a diffraction pattern's vector), 0 for others.
+  Real Intensity(const VectorNode& v) const;
+  void SetIntensity(const VectorNode& v, Real f);
   void ClearConnections();
   void SetActive(int from, int to, bool value);  // every vector numbered from..to
   bool SetColour(int number, int colour);        // false when no vector carries the number
@@ -54,6 +82,11 @@ class VectorStore {
   int HighestNumber() const;                // the highest vector number, 0 for none; above the count when numbers have gaps
 
  private:
+  std::size_t PositionOf(const VectorNode& v) const { return static_cast<std::size_t>(&v - vectors.data()); }
+
+  int stride_ = 0;                          // components a vector
+  std::vector<Real> components_;            // list order, stride_ a vector
+  std::vector<Real> intensity_;             // list order; empty but for a diffraction pattern
   std::vector<int> index_;                  // number → position + 1, 0 for none
 };
 

@@ -73,7 +73,6 @@ struct Rotation {
 // its end points without a search. Grows with the highest number; never shrinks.
 struct CachedPoint {
   int16_t sx = 0, sy = 0;      // screen position, relative to the drawing area
-  Real x = 0, y = 0, z = 0;    // Cartesian point after the frame's rotation
   bool behind_eye = false;     // stereo: at or behind the eye, not drawn
 };
 using ScreenCache = std::vector<CachedPoint>;

@@ -47,49 +47,59 @@ void DrawConnections(const Workspace& ws, GraphicsDevice& g, bool stereo) {
   if (!s.show_connections) return;
   for (const ConnectionNode& c : ws.store.connections) {
     // A connection to a number no vector carries has no end point: skip it.
-    if (!ws.store.FindVector(c.v1) || !ws.store.FindVector(c.v2)) continue;
-    const CachedPoint& p1 = ws.view.screen_cache[c.v1];
-    const CachedPoint& p2 = ws.view.screen_cache[c.v2];
-    if (p1.behind_eye || p2.behind_eye) continue;
+    // The vector a number finds is the one the frame mapped last for it.
+    const VectorNode* p1 = ws.store.FindVector(c.v1);
+    const VectorNode* p2 = ws.store.FindVector(c.v2);
+    if (!p1 || !p2) continue;
+    if (p1->behind_eye || p2->behind_eye) continue;
     if (!stereo) g.SetColour(ws.view.single_colour_connections ? ws.view.single_colour : c.colour);
     const LineStyle rear = stereo ? LineStyle::Solid : LineStyle::Dashed;
-    const Real a[3] = {p1.x, p1.y, p1.z}, b[3] = {p2.x, p2.y, p2.z};
+    const Real a[3] = {p1->x, p1->y, p1->z}, b[3] = {p2->x, p2->y, p2->z};
     if (a[0] * b[0] <= 0) {
       ScreenPoint cross = PlaneCrossing(ws, a, b);
       if (a[0] < 0) {
         g.SetLineStyle(LineStyle::Solid, 1);
-        g.Line(p2.sx, p2.sy, cross.x, cross.y);
+        g.Line(p2->screen_x, p2->screen_y, cross.x, cross.y);
         g.SetLineStyle(rear, 1);
-        if (s.show_rear) g.Line(cross.x, cross.y, p1.sx, p1.sy);
+        if (s.show_rear) g.Line(cross.x, cross.y, p1->screen_x, p1->screen_y);
       }
       if (b[0] < 0) {
         g.SetLineStyle(LineStyle::Solid, 1);
-        g.Line(p1.sx, p1.sy, cross.x, cross.y);
+        g.Line(p1->screen_x, p1->screen_y, cross.x, cross.y);
         g.SetLineStyle(rear, 1);
-        if (s.show_rear) g.Line(cross.x, cross.y, p2.sx, p2.sy);
+        if (s.show_rear) g.Line(cross.x, cross.y, p2->screen_x, p2->screen_y);
       }
     }
     if (a[0] < 0 && b[0] < 0) {
       g.SetLineStyle(rear, 1);
-      if (s.show_rear) g.Line(p1.sx, p1.sy, p2.sx, p2.sy);
+      if (s.show_rear) g.Line(p1->screen_x, p1->screen_y, p2->screen_x, p2->screen_y);
     }
     if (a[0] >= 0 && b[0] >= 0) {
       g.SetLineStyle(LineStyle::Solid, 1);
-      g.Line(p1.sx, p1.sy, p2.sx, p2.sy);
+      g.Line(p1->screen_x, p1->screen_y, p2->screen_x, p2->screen_y);
     }
   }
   g.SetLineStyle(LineStyle::Solid, 1);
 }
 
-// Rotates and draws the vectors a block at a time: a block's nodes are drawn
-// while they are still in the processor's cache (a picture of some 300 000
-// numbered points is 50 MB of nodes). A vector's marks need only its own
-// point, so the picture is the same as rotating all of them first.
-template <class Block>
-void ForEachBlock(const Workspace& ws, Block&& block) {
-  constexpr size_t kBlock = 128;
+// Rotates, maps and draws the vectors. A small picture goes a block at a
+// time: a block's nodes are drawn while they are still in the processor's
+// cache. A large one is rotated and mapped whole over both cores, then drawn.
+// A vector's marks need only its own point, so the picture is the same.
+template <class Draw>
+void MapAndDraw(Workspace& ws, int eye, Draw&& draw) {
   const size_t count = ws.store.vectors.size();
-  for (size_t first = 0; first < count; first += kBlock) block(first, std::min(count, first + kBlock));
+  if (count >= kParallelMapping) {
+    RotateAndMap(ws, eye);
+    draw(size_t{0}, count);
+    return;
+  }
+  constexpr size_t kBlock = 128;
+  for (size_t first = 0; first < count; first += kBlock) {
+    const size_t last = std::min(count, first + kBlock);
+    RotateAndMap(ws, eye, first, last);
+    draw(first, last);
+  }
 }
 
 }  // namespace
@@ -101,8 +111,7 @@ void DrawMonoView(Workspace& ws, Ui& ui) {
   GraphicsDevice& g = ui.g;
   UseDrawingArea(ui);
   ClearDrawingArea(ui, ws);
-  ForEachBlock(ws, [&](size_t first, size_t last) {
-    RotateAndMap(ws, 0, first, last);
+  MapAndDraw(ws, 0, [&](size_t first, size_t last) {
     for (size_t i = first; i < last; ++i) {
       const VectorNode& v = ws.store.vectors[i];
       g.SetColour(v.colour);
@@ -129,11 +138,10 @@ void DrawStereoView(Workspace& ws, Ui& ui) {
     UseDrawingArea(ui);
     g.SetColour(colour);
     g.SetLineStyle(LineStyle::Solid, 1);
-    ForEachBlock(ws, [&](size_t first, size_t last) {
-      RotateAndMap(ws, e, first, last);
+    MapAndDraw(ws, e, [&](size_t first, size_t last) {
       for (size_t i = first; i < last; ++i) {
         const VectorNode& v = ws.store.vectors[i];
-        if (!CacheEntry(ws.view.screen_cache, v.number).behind_eye) DrawVectorMarks(ws, g, v, colour);
+        if (!v.behind_eye) DrawVectorMarks(ws, g, v, colour);
       }
     });
     if (!ws.store.connections.empty()) DrawConnections(ws, g, true);

@@ -319,7 +319,7 @@ Refusal ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors, Pro
   for (const VectorNode& s : ws.store.vectors) {
     if (!progress.Step(done++, total)) return Refusal::Stopped();  // the lists are untouched until the end
     Components v{};
-    for (int i = 0; i < n; ++i) v[i] = s.c[i];
+    for (int i = 0; i < n; ++i) v[i] = ws.store.Component(s, i);
     if (s.number < first || s.number > last) {
       if (!add(Written(v, n, s.colour))) return too_many;  // copied as it is, compared all the same
       continue;

@@ -62,8 +62,8 @@ TEST(DiffractionPattern, FiltersNumberAndOrderTheReflections) {
   EXPECT_EQ(ws.store.vectors[0].number, 5);
   EXPECT_EQ(ws.store.vectors[1].number, 3);
   EXPECT_EQ(ws.store.vectors[2].number, 1);
-  EXPECT_EQ(ws.store.vectors[1].c[0], -3);
-  EXPECT_EQ(ws.store.vectors[1].intensity, 40);
+  EXPECT_EQ(ws.store.Component(ws.store.vectors[1], 0), -3);
+  EXPECT_EQ(ws.store.Intensity(ws.store.vectors[1]), 40);
   EXPECT_EQ(ws.store.vectors[1].colour, 2);
   EXPECT_TRUE(ws.store.FindVector(3) != nullptr);
   EXPECT_EQ(ws.store.FindVector(2), nullptr);

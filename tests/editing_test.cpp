@@ -39,7 +39,7 @@ Triple At(const Workspace& ws, int number) {
   const VectorNode* v = ws.store.FindVector(number);
   EXPECT_NE(v, nullptr) << "vector " << number;
   if (!v) return {};
-  return {v->c[0], v->c[1], v->c[2]};
+  return {ws.store.Component(*v, 0), ws.store.Component(*v, 1), ws.store.Component(*v, 2)};
 }
 
 std::vector<int> ActiveNumbers(const Workspace& ws) {
@@ -211,13 +211,13 @@ TEST(Editing, ShiftMovesDeletedVectorsToo) {
 
 TEST(Editing, ScaleByZeroMovesEverythingToTheOrigin) {
   Workspace ws = MakeWorkspace(6, {{1, 2, 3}, {-4, 5, 6}});
-  ws.store.FindVector(1)->c[5] = 9;
+  ws.store.SetComponent(*ws.store.FindVector(1), 5, 9);
   (void)ScaleVectors(ws, 2);
   EXPECT_EQ(At(ws, 2), (Triple{-8, 10, 12}));
-  EXPECT_EQ(ws.store.FindVector(1)->c[5], 18);
+  EXPECT_EQ(ws.store.Component(*ws.store.FindVector(1), 5), 18);
   (void)ScaleVectors(ws, 0);
   for (const VectorNode& v : ws.store.vectors)
-    for (Real c : v.c) EXPECT_EQ(c, 0);
+    for (Real c : ws.store.Components(v)) EXPECT_EQ(c, 0);
 }
 
 TEST(Editing, LinearCombinationFillsThePlane) {
@@ -266,7 +266,7 @@ std::vector<VectorEntry> ThroughTheLines(const Workspace& ws, int hmax, const Co
   std::string lines;
   for (const VectorNode* n : by_number) {
     VectorEntry e;
-    for (int k = 0; k < 6; ++k) e.c[k] = n->c[k];
+    for (int k = 0; k < 6; ++k) e.c[k] = ws.store.Component(*n, k);
     e.colour = n->colour;
     lines += VectorLine(e, d, NumberForm::kFull);
   }
@@ -291,8 +291,8 @@ TEST(Editing, LinearCombinationGivesWhatTheLinesGave) {
     ws.store.vectors[0].number = 9;  // the head, vector 3, becomes 9
     ws.store.RebuildIndex();
     ws.store.FindVector(1)->colour = 300;
-    ws.store.FindVector(1)->c[5] = 6.5;
-    ws.store.FindVector(1)->c[3] = -0.0;
+    ws.store.SetComponent(*ws.store.FindVector(1), 5, 6.5);
+    ws.store.SetComponent(*ws.store.FindVector(1), 3, -0.0);
     ws.store.FindVector(2)->active = false;
     ws.settings.paper_colour = 3;
     const Components u{1.0 / 7, -0.0, 1e-310, 0.3, 0.1, 2.5}, v{0, 0.2, 0.1, -1.0 / 3, 5e-324, 0};
@@ -304,7 +304,7 @@ TEST(Editing, LinearCombinationGivesWhatTheLinesGave) {
       EXPECT_TRUE(got.active) << n;
       EXPECT_EQ(got.colour, want[n - 1].colour) << n;
       for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(std::bit_cast<uint64_t>(got.c[k]), std::bit_cast<uint64_t>(want[n - 1].c[k]))
+        EXPECT_EQ(std::bit_cast<uint64_t>(ws.store.Component(got, k)), std::bit_cast<uint64_t>(want[n - 1].c[k]))
             << "dimension " << dimension << " vector " << n << " component " << k;
     }
   }
@@ -312,7 +312,7 @@ TEST(Editing, LinearCombinationGivesWhatTheLinesGave) {
 
 TEST(Editing, LinearCombinationRefusesWhatCannotBeRebuilt) {
   Workspace ws = MakeWorkspace(3, {{1, 0, 0}, {0, 1, 0}});
-  ws.store.FindVector(2)->c[1] = INFINITY;
+  ws.store.SetComponent(*ws.store.FindVector(2), 1, INFINITY);
   EXPECT_EQ(LinearCombination(ws, 1, {1, 0, 0}, {0, 1, 0}).message(), "The vectors cannot be rebuilt: a component is not a number !");
   EXPECT_EQ(AddVector(ws, {1, 1, 1}).message(), "The vectors cannot be rebuilt: a component is not a number !");
   EXPECT_EQ(ws.vector_count(), 2);

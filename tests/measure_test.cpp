@@ -143,7 +143,7 @@ TEST(Measure, IndicesRunTogetherWhenWhole) {
   for (const Case& c : cases) {
     auto ws = WithPoints({{0, 0, 0}, {0, 0, 0}});
     ws->settings.dimension = c.dimension;
-    for (int k = 0; k < 6; ++k) ws->store.FindVector(2)->c[k] = c.c[k];
+    for (int k = 0; k < 6; ++k) ws->store.SetComponent(*ws->store.FindVector(2), k, c.c[k]);
     Measurement m = ShowIndices(*ws, 2);
     EXPECT_EQ(m.message, c.text);
     EXPECT_EQ(m.refusal.message(), "");

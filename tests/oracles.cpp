@@ -41,7 +41,8 @@ std::vector<VectorEntry> PairwiseExpansion(const Workspace& ws, int first, int l
     lines += line.substr(0, line.size() - 2) + tail + "\r\n";
   };
   for (const VectorNode& s : ws.store.vectors) {
-    Components v{s.c[0], s.c[1], s.c[2], s.c[3], s.c[4], s.c[5]};
+    Components v{};
+    for (int i = 0; i < 6; ++i) v[i] = ws.store.Component(s, i);
     if (s.number < first || s.number > last) {
       write(v, s.colour, "  *");
       continue;

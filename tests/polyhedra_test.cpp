@@ -90,9 +90,9 @@ TEST_F(PolyhedraTest, SquarePyramidInAPlainCartesianView) {
 
   ASSERT_EQ(ws_.vector_count(), 5);
   const VectorNode* apex = ws_.store.FindVector(5);
-  EXPECT_EQ(apex->c[2], 1.5);
+  EXPECT_EQ(ws_.store.Component(*apex, 2), 1.5);
   EXPECT_NEAR(apex->z, 1.5, 1e-6);  // projected
-  EXPECT_EQ(ws_.store.FindVector(2)->c[0], -1);
+  EXPECT_EQ(ws_.store.Component(*ws_.store.FindVector(2), 0), -1);
   for (const VectorNode& v : ws_.store.vectors) EXPECT_EQ(v.colour, 15);
   EXPECT_EQ(EdgesAsRead(ws_), (std::vector<std::array<int, 2>>{
                                   {1, 2}, {2, 3}, {3, 4}, {4, 1}, {2, 5}, {5, 1}, {3, 5}, {4, 5}}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -100,12 +101,14 @@ TEST(Projection, SpacesPickComponentsOfTheSameTransformedVector) {
   ws.settings.internal_space = false; ws.settings.external_space = true;
   ProjectPicture(ws);
   VectorNode v = *ws.store.FindVector(1);
+  const std::array<Real, 6> vt = TransformedComponents(ws, *ws.store.FindVector(1));
   ws.settings.internal_space = true; ws.settings.external_space = false;
   ProjectPicture(ws);
   const VectorNode& w = *ws.store.FindVector(1);
-  for (int k = 0; k < 6; ++k) EXPECT_EQ(v.t[k], w.t[k]);
-  EXPECT_EQ(v.x, v.t[0]); EXPECT_EQ(v.z, v.t[2]);
-  EXPECT_EQ(w.x, w.t[3]); EXPECT_EQ(w.z, w.t[5]);
+  const std::array<Real, 6> wt = TransformedComponents(ws, w);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(vt[k], wt[k]);
+  EXPECT_EQ(v.x, vt[0]); EXPECT_EQ(v.z, vt[2]);
+  EXPECT_EQ(w.x, wt[3]); EXPECT_EQ(w.z, wt[5]);
 }
 
 TEST(Projection, FiveDimensionalInternalSpaceIsThePicturePlane) {
@@ -131,11 +134,11 @@ TEST(Transformation, RecordTwoTurnsPrimitiveIntoConventionalComponents) {
   ws.store.SetActive(2, 2, false);
   ASSERT_EQ(TransformVectors(ws).message(), "");
   const VectorNode* v = ws.store.FindVector(1);
-  EXPECT_NEAR(v->c[0], 0.0, 1e-12); EXPECT_NEAR(v->c[1], 0.5, 1e-12); EXPECT_NEAR(v->c[2], 0.5, 1e-12);
+  EXPECT_NEAR(ws.store.Component(*v, 0), 0.0, 1e-12); EXPECT_NEAR(ws.store.Component(*v, 1), 0.5, 1e-12); EXPECT_NEAR(ws.store.Component(*v, 2), 0.5, 1e-12);
   EXPECT_NEAR(v->z, 0.5, 1e-6);  // projected anew
   const VectorNode* deleted = ws.store.FindVector(2);
   EXPECT_FALSE(deleted->active);  // transformed too, still deleted
-  EXPECT_NEAR(deleted->c[0], 1.0, 1e-12);
+  EXPECT_NEAR(ws.store.Component(*deleted, 0), 1.0, 1e-12);
 }
 
 TEST(Transformation, SmallerRecordZeroesTheRestAndMissingRecordIsRefused) {
@@ -144,12 +147,12 @@ TEST(Transformation, SmallerRecordZeroesTheRestAndMissingRecordIsRefused) {
   ws.settings.transformation_matrix = 1;  // 3 × 3 identity
   ASSERT_EQ(TransformVectors(ws).message(), "");
   const VectorNode* v = ws.store.FindVector(1);
-  EXPECT_EQ(v->c[2], 3.0);
-  EXPECT_EQ(v->c[3], 0.0);
-  EXPECT_EQ(v->c[5], 0.0);
+  EXPECT_EQ(ws.store.Component(*v, 2), 3.0);
+  EXPECT_EQ(ws.store.Component(*v, 3), 0.0);
+  EXPECT_EQ(ws.store.Component(*v, 5), 0.0);
   ws.settings.transformation_matrix = 999;
   EXPECT_NE(TransformVectors(ws).message(), "");
-  EXPECT_EQ(v->c[0], 1.0);
+  EXPECT_EQ(ws.store.Component(*v, 0), 1.0);
 }
 
 TEST(StartUp, ComputesTheCrystalBasesBeforeTheMainLoop) {

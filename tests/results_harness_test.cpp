@@ -108,7 +108,7 @@ TEST(ResultsThroughTheScreen, DeleteWithoutNumbersTakesEveryReflection) {
 void LoadHugeCubicF(Workspace& ws, Ui&) {
   ASSERT_EQ(ReadVectorFile(ws, "cubic_f.vec").message(), "");
   for (VectorNode& v : ws.store.vectors)
-    for (int k = 0; k < 3; ++k) v.c[k] *= 1e308;
+    for (int k = 0; k < 3; ++k) ws.store.Components(v)[k] *= 1e308;
   ws.settings.transformation_matrix = 3;  // conventional to primitive: rows like -x+y+z
   ws.operators.names[0] = "x+y,y,z";
   ws.settings.operator_count = 1;

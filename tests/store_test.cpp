@@ -28,9 +28,9 @@ TEST(Store, ListsRunFromTheLastEntryDown) {
   EXPECT_EQ(Numbers(s), (std::vector<int>{3, 2, 1}));
   const VectorNode* two = s.FindVector(2);
   ASSERT_NE(two, nullptr);
-  EXPECT_EQ(two->c[0], 20);
-  EXPECT_EQ(two->c[2], 22);
-  EXPECT_EQ(two->c[3], 0);  // past the dimension
+  EXPECT_EQ(s.Component(*two, 0), 20);
+  EXPECT_EQ(s.Component(*two, 2), 22);
+  EXPECT_EQ(s.Component(*two, 3), 0);  // past the dimension
   EXPECT_EQ(two->colour, 1);
   EXPECT_TRUE(two->active);
   EXPECT_EQ(s.FindVector(0), nullptr);
@@ -58,7 +58,53 @@ TEST(Store, DeleteIsSoftAndColourFindsByNumber) {
   EXPECT_TRUE(s.SetColour(3, 12));
   EXPECT_EQ(s.FindVector(3)->colour, 12);
   EXPECT_FALSE(s.SetColour(9, 12));
-  EXPECT_EQ(s.FindVector(1)->c[5], 15);
+  EXPECT_EQ(s.Component(*s.FindVector(1), 5), 15);
+}
+
+TEST(Store, ATableBuildsTheSameListAsEntries) {
+  for (int n : {0, 1, 2, 3, 4}) {  // the rows turn round in place: odd and even counts
+    for (int stride : {3, 5}) {
+      VectorTable table{stride, {}, {}};
+      for (const VectorEntry& e : Entries(n)) {
+        table.components.insert(table.components.end(), e.c, e.c + stride);
+        table.colours.push_back(static_cast<uint8_t>(e.colour));
+      }
+      VectorStore from_entries, from_table;
+      from_entries.BuildVectorList(Entries(n), stride);
+      from_table.BuildVectorList(std::move(table));
+      ASSERT_EQ(Numbers(from_table), Numbers(from_entries)) << n;
+      EXPECT_EQ(from_table.Stride(), stride);
+      for (std::size_t i = 0; i < from_table.vectors.size(); ++i) {
+        EXPECT_EQ(from_table.vectors[i].colour, from_entries.vectors[i].colour);
+        for (int k = 0; k < 6; ++k)
+          EXPECT_EQ(from_table.Component(from_table.vectors[i], k), from_entries.Component(from_entries.vectors[i], k))
+              << "count " << n << " position " << i << " component " << k;
+      }
+    }
+  }
+}
+
+TEST(Store, ComponentsFollowTheStride) {
+  VectorStore s;
+  s.BuildVectorList(Entries(3), 3);
+  s.Reshape(5);  // a wider picture: components kept, the new ones 0
+  EXPECT_EQ(s.Components(*s.FindVector(2)).size(), 5u);
+  EXPECT_EQ(s.Component(*s.FindVector(2), 2), 22);
+  EXPECT_EQ(s.Component(*s.FindVector(2), 4), 0);
+  s.Reshape(2);  // a narrower one: the rest dropped
+  EXPECT_EQ(s.Component(*s.FindVector(3), 1), 31);
+  EXPECT_EQ(s.Component(*s.FindVector(3), 2), 0);
+  s.SetComponent(*s.FindVector(1), 5, 7.5);  // past the stride: held from now on
+  EXPECT_EQ(s.Stride(), 6);
+  EXPECT_EQ(s.Component(*s.FindVector(1), 5), 7.5);
+  EXPECT_EQ(s.Component(*s.FindVector(1), 0), 10);
+  EXPECT_EQ(s.Component(*s.FindVector(2), 5), 0);
+
+  s.vectors.push_back(VectorNode{});  // a node put in by hand holds no components
+  s.SetComponent(s.vectors.back(), 0, 1);
+  EXPECT_TRUE(s.Components(s.vectors.back()).empty());
+  EXPECT_EQ(s.Component(s.vectors.back(), 0), 0);
+  EXPECT_EQ(s.Intensity(s.vectors.back()), 0);
 }
 
 TEST(Store, ContrastColours) {

@@ -102,7 +102,7 @@ std::vector<std::array<Real, 4>> Numbered(const Workspace& ws) {
   for (int k = 1; k <= ws.vector_count(); ++k) {
     const VectorNode* v = ws.store.FindVector(k);
     if (!v) ADD_FAILURE() << "no vector " << k;
-    else out.push_back({v->c[0], v->c[1], v->c[2], static_cast<Real>(v->colour)});
+    else out.push_back({ws.store.Component(*v, 0), ws.store.Component(*v, 1), ws.store.Component(*v, 2), static_cast<Real>(v->colour)});
   }
   return out;
 }
@@ -159,8 +159,8 @@ TEST(SymmetryExecute, WrittenWithFourDecimals) {
   ASSERT_EQ(ExecuteSymmetry(ws, 0, 0).message(), "");
   ASSERT_EQ(ws.vector_count(), 1);
   const VectorNode& v = ws.store.vectors[0];
-  EXPECT_EQ(v.c[2], 0.3333);
-  VectorEntry e{{v.c[0], v.c[1], v.c[2]}, v.colour};
+  EXPECT_EQ(ws.store.Component(v, 2), 0.3333);
+  VectorEntry e{{ws.store.Component(v, 0), ws.store.Component(v, 1), ws.store.Component(v, 2)}, v.colour};
   EXPECT_EQ(VectorLine(e, 3, NumberForm::kSymmetry), "0.0000 1.0000 0.3333 9\r\n");
 }
 
@@ -169,7 +169,7 @@ TEST(SymmetryExecute, HigherDimensionAndEmptyList) {
   ASSERT_EQ(ExecuteSymmetry(ws, 0, 0).message(), "");
   ASSERT_EQ(ws.vector_count(), 1);
   const Real expected[6] = {0.3, 0.1, 0.2, 0, 0, 0};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(ws.store.vectors[0].c[i], expected[i]) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(ws.store.Component(ws.store.vectors[0], i), expected[i]) << i;
 
   Workspace empty = MakeWorkspace({}, {"x,y,z"});
   EXPECT_EQ(ExecuteSymmetry(empty, 0, 0).message(), "");
@@ -251,7 +251,7 @@ TEST(SymmetryExecute, SameAsThePairwiseComparison) {
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->colour, expected[k - 1].colour);
         for (int i = 0; i < 6; ++i)
-          ASSERT_EQ(v->c[i], i < dimension ? expected[k - 1].c[i] : 0.0)
+          ASSERT_EQ(ws.store.Component(*v, i), i < dimension ? expected[k - 1].c[i] : 0.0)
               << "dimension " << dimension << " round " << round << " vector " << k << " component " << i + 1;
       }
     }

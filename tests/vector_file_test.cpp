@@ -70,7 +70,7 @@ class VectorFileTest : public ::testing::Test {
       << t.reciprocal << ' ' << t.operator_file << ' ' << t.lattice_matrix << ' ' << ws.lattice.direct_basis[0][0]
       << ' ' << ws.lattice.direct_lattice[0][0] << ' ' << ws.lattice.external_index[2] << ws.lattice.internal_index[2] << ' '
       << ws.files.vector_file_name << ' ' << ws.files.current_data_name << ' ' << ws.vector_count();
-    for (const VectorNode& v : ws.store.vectors) s << ' ' << v.number << ':' << v.c[0] << ':' << v.x << v.active;
+    for (const VectorNode& v : ws.store.vectors) s << ' ' << v.number << ':' << ws.store.Component(v, 0) << ':' << v.x << v.active;
     return s.str();
   }
   static std::vector<std::array<int, 3>> Connections(const Workspace& ws) {
@@ -140,7 +140,7 @@ TEST_F(VectorFileTest, DeletedVectorsAreLeftOutAndConnectionsRenumbered) {
   ResetWorkspace(ws_);
   ASSERT_EQ(ReadVectorFile(ws_, "two.vec").message(), "");
   ASSERT_EQ(ws_.vector_count(), 2);
-  EXPECT_EQ(ws_.store.FindVector(2)->c[0], 0.33);
+  EXPECT_EQ(ws_.store.Component(*ws_.store.FindVector(2), 0), 0.33);
   EXPECT_EQ(ws_.store.FindVector(2)->colour, 3);
   EXPECT_EQ(Connections(ws_), (std::vector<std::array<int, 3>>{{1, 2, 7}}));
 }
@@ -177,7 +177,7 @@ TEST_F(VectorFileTest, ReadsCrystalFilesInAnyLayout) {
     EXPECT_EQ(ws_.files.current_data_name, "cubic.vec");
     ASSERT_EQ(ws_.vector_count(), 3);
     const VectorNode* v3 = ws_.store.FindVector(3);
-    EXPECT_EQ(v3->c[2], 0.5);
+    EXPECT_EQ(ws_.store.Component(*v3, 2), 0.5);
     EXPECT_EQ(v3->colour, 14);
     EXPECT_EQ(ws_.store.FindVector(2)->colour, 15);
     EXPECT_NEAR(v3->x, 0.5 * 4.05, 1e-5);  // projected
@@ -222,7 +222,7 @@ TEST_F(VectorFileTest, ReadsQuasicrystalFilesAndKeepsWhatTheyDoNotCarry) {
     EXPECT_EQ(s.lattice_matrix, 13);
     EXPECT_NE(ws_.lattice.direct_lattice[0][0], 0);
     ASSERT_EQ(ws_.vector_count(), 1);
-    EXPECT_EQ(ws_.store.FindVector(1)->c[4], 0.5);
+    EXPECT_EQ(ws_.store.Component(*ws_.store.FindVector(1), 4), 0.5);
   }
 }
 
@@ -254,9 +254,9 @@ TEST_F(VectorFileTest, WrittenFilesReadBackTheSame) {
     EXPECT_EQ(back.settings.a, 3.25);
     EXPECT_EQ(back.settings.transformation_matrix, 3);
     EXPECT_EQ(back.vector_count(), 5);
-    EXPECT_EQ(back.store.FindVector(2)->c[0], 0.25);
+    EXPECT_EQ(back.store.Component(*back.store.FindVector(2), 0), 0.25);
     if (dimension > 3) {
-      EXPECT_EQ(back.store.FindVector(2)->c[3], 0.0);  // 1e-3 was written as 0.00
+      EXPECT_EQ(back.store.Component(*back.store.FindVector(2), 3), 0.0);  // 1e-3 was written as 0.00
     }
     EXPECT_EQ(back.connection_count(), 3);
     // Same content; only the connection lines come back in reverse.
@@ -400,10 +400,10 @@ TEST_F(VectorFileTest, ImportAddsNewVectorsInTheContrastColour) {
                          "0.335 0.005 0 9\r\n2 2 2 9\r\n0 0 1.009 9\r\n2.005 2 1.995 9\r\n");
   ASSERT_EQ(ImportVectorFile(ws_, "more.vec").message(), "");
   ASSERT_EQ(ws_.vector_count(), 4);
-  EXPECT_EQ(ws_.store.FindVector(1)->c[0], 0.333);  // present vectors keep full precision
+  EXPECT_EQ(ws_.store.Component(*ws_.store.FindVector(1), 0), 0.333);  // present vectors keep full precision
   EXPECT_EQ(ws_.store.FindVector(1)->colour, 2);
   EXPECT_TRUE(ws_.store.FindVector(3)->active);
-  EXPECT_EQ(ws_.store.FindVector(4)->c[0], 2);
+  EXPECT_EQ(ws_.store.Component(*ws_.store.FindVector(4), 0), 2);
   EXPECT_EQ(ws_.store.FindVector(4)->colour, 15);
   EXPECT_NEAR(ws_.store.FindVector(4)->x, 2, 1e-5);  // projected
   EXPECT_EQ(Connections(ws_), (std::vector<std::array<int, 3>>{{1, 2, 5}, {2, 9, 6}}));

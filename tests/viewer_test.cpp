@@ -1,6 +1,7 @@
 // The picture: mappings, rotation, and frames drawn on a headless machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -48,6 +49,50 @@ TEST(Viewer, MonoAndStereoMappings) {
   EXPECT_EQ(MonoPoint(ws, 0, 0.005, 0).x, 257);
   EXPECT_EQ(MonoPoint(ws, 0, 0.015, 0).x, 259);
   EXPECT_EQ(MonoPoint(ws, 0, 400, 0).x, static_cast<int16_t>(257 + 40000));  // stored in 16 bits
+}
+
+TEST(Viewer, LargePictureMapsOverTwoThreadsAsOneThreadDoes) {
+  // Above the size split over two threads: points in front, behind and at
+  // the stereo eye, and a number carried by one vector in each half (the
+  // cache keeps the later one's, as the index finds it).
+  Workspace whole = Fresh();
+  const int count = static_cast<int>(kParallelMapping) + 1001;
+  std::vector<VectorEntry> e(count);
+  for (int i = 0; i < count; ++i) {
+    e[i].c[0] = (i % 29 - 14) * 6.0;  // x up to 84: some at or behind the eye (x ≥ 12 at zoom 5)
+    e[i].c[1] = (i % 31 - 15) * 0.37;
+    e[i].c[2] = (i % 37 - 18) * 0.41;
+  }
+  for (int i = 0; i < 3; ++i) whole.lattice.direct_basis[i][i] = 1.0;
+  whole.store.BuildVectorList(e, 3);
+  whole.store.vectors[count - 1].number = 7;  // 7 twice: at positions count − 7 and count − 1
+  whole.store.RebuildIndex();
+  ProjectPicture(whole);
+  whole.view.rotation.theta = {10, 20, 30};
+  ComputeRotation(whole.view.rotation);
+  Workspace blocks = whole;
+  for (int eye : {0, -kEyeOffset, kEyeOffset}) {
+    RotateAndMap(whole, eye);
+    for (size_t first = 0; first < blocks.store.vectors.size(); first += 128)
+      RotateAndMap(blocks, eye, first, std::min(blocks.store.vectors.size(), first + 128));
+    for (size_t i = 0; i < whole.store.vectors.size(); ++i) {
+      const VectorNode &a = whole.store.vectors[i], &b = blocks.store.vectors[i];
+      ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.screen_x == b.screen_x && a.screen_y == b.screen_y &&
+                  a.behind_eye == b.behind_eye)
+          << "eye " << eye << " position " << i;
+    }
+    ASSERT_EQ(whole.view.screen_cache.size(), blocks.view.screen_cache.size());
+    for (size_t n = 0; n < whole.view.screen_cache.size(); ++n) {
+      const CachedPoint &a = whole.view.screen_cache[n], &b = blocks.view.screen_cache[n];
+      ASSERT_TRUE(a.sx == b.sx && a.sy == b.sy && a.behind_eye == b.behind_eye) << "eye " << eye << " number " << n;
+    }
+    const CachedPoint& seven = whole.view.screen_cache[7];
+    const VectorNode& later = *whole.store.FindVector(7);
+    EXPECT_EQ(&later, &whole.store.vectors[count - 1]);
+    EXPECT_TRUE(seven.sx == later.screen_x && seven.sy == later.screen_y) << "eye " << eye;
+  }
+  EXPECT_GT(std::count_if(whole.store.vectors.begin(), whole.store.vectors.end(),
+                          [](const VectorNode& v) { return v.behind_eye; }), 0);
 }
 
 TEST(Viewer, PlaneCrossingInterpolatesAndClamps) {

@@ -60,8 +60,8 @@ std::optional<std::vector<VectorEntry>> PresentEntries(const Workspace& ws, std:
   for (const VectorNode* v : by_number) {
     VectorEntry& e = entries.emplace_back();
     for (int k = 0; k < d; ++k) {
-      if (!std::isfinite(v->c[k])) return std::nullopt;
-      e.c[k] = v->c[k];
+      e.c[k] = ws.store.Component(*v, k);
+      if (!std::isfinite(e.c[k])) return std::nullopt;
     }
     e.colour = v->colour & 0xFF;
   }
@@ -187,20 +187,26 @@ Refusal ShiftVectors(Workspace& ws, const Components& s) {
   const int d = Dimension(ws);
   for (const VectorNode& v : ws.store.vectors)
     for (int k = 0; k < d; ++k)
-      if (!std::isfinite(v.c[k] + s[k])) return NotFinite();
-  for (VectorNode& v : ws.store.vectors)
-    for (int k = 0; k < d; ++k) v.c[k] += s[k];
+      if (!std::isfinite(ws.store.Component(v, k) + s[k])) return NotFinite();
+  if (d > ws.store.Stride()) ws.store.Reshape(d);  // a shift gives components past the held ones
+  for (VectorNode& v : ws.store.vectors) {
+    std::span<Real> c = ws.store.Components(v);
+    for (int k = 0; k < d && k < static_cast<int>(c.size()); ++k) c[k] += s[k];
+  }
   ws.view.picture_up_to_date = false;
   ProjectVectors(ws.lattice, ws.settings, ws.store);
   return {};
 }
 
 Refusal ScaleVectors(Workspace& ws, Real factor) {
+  // Every vector has components past the held ones, all 0: a factor that is
+  // not finite makes them not finite either.
+  if (!ws.store.vectors.empty() && !std::isfinite(factor)) return NotFinite();
   for (const VectorNode& v : ws.store.vectors)
-    for (Real c : v.c)
+    for (Real c : ws.store.Components(v))
       if (!std::isfinite(c * factor)) return NotFinite();
   for (VectorNode& v : ws.store.vectors)
-    for (Real& c : v.c) c *= factor;
+    for (Real& c : ws.store.Components(v)) c *= factor;
   ProjectVectors(ws.lattice, ws.settings, ws.store);
   ws.view.picture_up_to_date = false;
   return {};

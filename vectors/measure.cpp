@@ -93,7 +93,7 @@ Measurement ShowIndices(const Workspace& ws, int n) {
   const int dimension = std::clamp(ws.settings.dimension, 1, 6);
   std::string text;
   for (int k = 0; k < dimension; ++k) {
-    const Real c = v->c[k] + 0.0;  // −0 is shown as 0
+    const Real c = ws.store.Component(*v, k) + 0.0;  // −0 is shown as 0
     std::string piece = RealToText(c, 3, 1);
     if (c - std::trunc(c) == 0) piece = piece.substr(0, piece.find('.'));  // whole: "2", no blank
     text += piece;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "model/numbers.h"
@@ -21,18 +23,9 @@ int16_t Store16(int64_t sum) {
 
 Real Scale(const Workspace& ws) { return 20.0 * ws.settings.zoom; }
 
-}  // namespace
-
-CachedPoint& CacheEntry(ScreenCache& cache, int number) {
-  if (static_cast<size_t>(number) >= cache.size()) cache.resize(number + 1);
-  return cache[number];
-}
-
-// Flattened: the rotation, the mapping and the cache entry are inlined into
-// the loop, which runs for every vector of every frame.
-void RotateAndMap(Workspace& ws, int eye) { RotateAndMap(ws, eye, 0, ws.store.vectors.size()); }
-
-[[gnu::flatten]] void RotateAndMap(Workspace& ws, int eye, size_t first, size_t last) {
+// Flattened: the rotation and the mapping are inlined into the loop, which
+// runs for every vector of every frame. Writes only the nodes [first, last).
+[[gnu::flatten]] void RotateAndMapNodes(Workspace& ws, int eye, size_t first, size_t last) {
   for (size_t i = first; i < last; ++i) {
     VectorNode& v = ws.store.vectors[i];
     RotateVector(ws.view.rotation, v.x, v.y, v.z);
@@ -42,9 +35,48 @@ void RotateAndMap(Workspace& ws, int eye) { RotateAndMap(ws, eye, 0, ws.store.ve
     else behind_eye = !StereoPoint(ws, v.x, v.y, v.z, eye, p);
     v.screen_x = p.x;
     v.screen_y = p.y;
-    CachedPoint& c = CacheEntry(ws.view.screen_cache, v.number);
-    c = CachedPoint{p.x, p.y, v.x, v.y, v.z, behind_eye};
+    v.behind_eye = behind_eye;
   }
+}
+
+// The cache entries of the nodes [first, last), in list order, so that a
+// number two vectors carry keeps the later one's, as the index finds it.
+void CacheNodes(Workspace& ws, size_t first, size_t last) {
+  for (size_t i = first; i < last; ++i) {
+    const VectorNode& v = ws.store.vectors[i];
+    CacheEntry(ws.view.screen_cache, v.number) = CachedPoint{v.screen_x, v.screen_y, v.behind_eye};
+  }
+}
+
+}  // namespace
+
+CachedPoint& CacheEntry(ScreenCache& cache, int number) {
+  if (static_cast<size_t>(number) >= cache.size()) cache.resize(number + 1);
+  return cache[number];
+}
+
+void RotateAndMap(Workspace& ws, int eye) {
+  const size_t count = ws.store.vectors.size();
+  if (count < kParallelMapping) {
+    RotateAndMap(ws, eye, 0, count);
+    return;
+  }
+  // Each node is written by one thread only; the cache after both. Without
+  // a second thread (none to be had) this one does it all.
+  const size_t half = count / 2;
+  std::thread second;
+  try {
+    second = std::thread([&ws, eye, half, count] { RotateAndMapNodes(ws, eye, half, count); });
+  } catch (const std::system_error&) {
+  }
+  RotateAndMapNodes(ws, eye, 0, second.joinable() ? half : count);
+  if (second.joinable()) second.join();
+  CacheNodes(ws, 0, count);
+}
+
+void RotateAndMap(Workspace& ws, int eye, size_t first, size_t last) {
+  RotateAndMapNodes(ws, eye, first, last);
+  CacheNodes(ws, first, last);
 }
 
 void ComputeRotation(Rotation& r) {

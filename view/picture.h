@@ -3,6 +3,7 @@
 // the last frame drew of each vector. Draws nothing (shell/viewer.h draws).
 // Screen positions are relative to the drawing area (69, 57)–(583, 444).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "model/workspace.h"
@@ -32,7 +33,9 @@ bool StereoPoint(const Workspace& ws, Real x, Real y, Real z, int e, ScreenPoint
 ScreenPoint PlaneCrossing(const Workspace& ws, const Real a[3], const Real b[3]);
 
 // Rotates every vector one step and maps it (eye 0: mono, else the eye
-// offset), into its node and the screen cache.
+// offset), into its node and the screen cache; a picture of at least
+// kParallelMapping vectors is split over two threads (the same result).
+constexpr size_t kParallelMapping = 50000;
 void RotateAndMap(Workspace& ws, int eye);
 // The same for the vectors [first, last) of the list, so that a frame can draw
 // a block while its nodes are still in the cache.

@@ -1,5 +1,7 @@
 // Lattice components to the Cartesian coordinates of the picture.
 #pragma once
+#include <array>
+
 #include "model/workspace.h"
 
 namespace orv {
@@ -11,5 +13,8 @@ void ProjectVectors(const Lattice& lattice, const Settings& s, VectorStore& stor
 // The same on the Workspace's picture, then marked out of date. With no
 // vectors nothing changes.
 void ProjectPicture(Workspace& ws);
+// The transformed components t of one vector of the picture, as the
+// projection works them out (0 where it has no formula).
+std::array<Real, 6> TransformedComponents(const Workspace& ws, const VectorNode& v);
 
 }  // namespace orv
