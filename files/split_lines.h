@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -87,18 +88,31 @@ int ReadEntries(std::string_view text, std::size_t start, std::size_t end_hint, 
 
   std::vector<Entry> second;
   RunEnd second_end;
+  std::exception_ptr second_error;  // (memory running out) thrown again here
   {
     std::jthread worker([&] {
-      second.reserve(std::min(count / 2 + 1, kReserveLimit));
-      auto second_tick = [&] {
-        second_read.store(static_cast<int64_t>(second.size()), std::memory_order_relaxed);
-        return !stop.load(std::memory_order_relaxed);
-      };
-      second_end = ReadEntryRun(text, split, count, end_hint, read_one, second, second_tick);
+      try {
+        second.reserve(std::min(count / 2 + 1, kReserveLimit));
+        auto second_tick = [&] {
+          second_read.store(static_cast<int64_t>(second.size()), std::memory_order_relaxed);
+          return !stop.load(std::memory_order_relaxed);
+        };
+        second_end = ReadEntryRun(text, split, count, end_hint, read_one, second, second_tick);
+      } catch (...) {
+        second_error = std::current_exception();
+      }
     });
+    struct StopOnThrow {  // the second thread gives up when this one throws
+      std::atomic<bool>& stop;
+      int exceptions = std::uncaught_exceptions();
+      ~StopOnThrow() {
+        if (std::uncaught_exceptions() > exceptions) stop = true;
+      }
+    } stop_on_throw{stop};
     end = ReadEntryRun(text, start, count, split, read_one, out, tick);
     if (end.failure != 0 || out.size() == count || end.pos != split) stop = true;  // the second's work is not wanted
   }
+  if (second_error) std::rethrow_exception(second_error);
   second_read = 0;
   if (end.failure != 0 || out.size() == count) return end.failure;
   if (end.pos == split) {  // the second thread's entries follow on

@@ -171,7 +171,8 @@ bool ShowsPercentage(const ProgramRun& run, const std::string& note_head) {
 TEST(StoppingLongCommands, OpeningAndSavingManyVectorsShowTheirProgress) {
   Workspace ws;
   std::string refused;
-  ProgramRun run = RunInProcess("many-vectors", Joined({harness::MenuItem(2), {"wait 500", kQuit}}),
+  // The opening looks at the input now and then: the first wait lets it end.
+  ProgramRun run = RunInProcess("many-vectors", Joined({{"wait 1000"}, harness::MenuItem(2), {"wait 500", kQuit}}),
                                 [&](Workspace& w, Ui& ui) {
                                   w.progress_after_ms = 0;
                                   OpenMany(w, ui, refused);
