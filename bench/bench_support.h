@@ -1,5 +1,5 @@
-// Small helpers the benchmarks share: timing one call, and running a program
-// with its output discarded.
+// Small helpers the benchmarks share: timing one call, running a program
+// with its output discarded, and the million-vector file.
 #pragma once
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,6 +10,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,35 @@ inline int RunQuietly(const std::vector<std::string>& args, const std::vector<st
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+// The text of a vector file of 1 000 000 vectors: a cube of 100 × 100 × 100
+// points half a cell apart, coloured in turn, and `connections` joins of each
+// vector to the next.
+inline std::string MillionVectorText(int connections) {
+  constexpr int kSide = 100, kCount = kSide * kSide * kSide;
+  std::string text =
+      "[dimension]\r\n3\r\n[lattice parameters]\r\n4.0500 4.0500 4.0500 90.0000 90.0000 90.0000\r\n"
+      "[spacegroup number]\r\n225\r\n[transformation matrix number in \"qmatrix.dat\"]\r\n0\r\n"
+      "[direct(1)/reciprocal(2) lattice]\r\n1\r\n[number of vectors]\r\n" +
+      std::to_string(kCount) + "\r\n[number of connections]\r\n" + std::to_string(connections) + "\r\n[vectors]\r\n";
+  char line[64];
+  for (int n = 0; n < kCount; ++n) {
+    const int x = n % kSide, y = n / kSide % kSide, z = n / (kSide * kSide);
+    const int length = std::snprintf(line, sizeof line, "%d.%s %d.%s %d.%s %d\r\n", x / 2, x % 2 ? "50" : "00",
+                                     y / 2, y % 2 ? "50" : "00", z / 2, z % 2 ? "50" : "00", 1 + n % 15);
+    text.append(line, length);
+  }
+  text += "[connections]\r\n";
+  for (int n = 0; n < connections; ++n)
+    text.append(line, std::snprintf(line, sizeof line, "%d %d 11\r\n", n % kCount + 1, (n + 1) % kCount + 1));
+  return text;
+}
+
+// That text as VECTOR/name in the current folder (created when missing).
+inline void WriteMillionVectorFile(const std::string& name, int connections) {
+  std::filesystem::create_directory("VECTOR");
+  std::ofstream("VECTOR/" + name, std::ios::binary) << MillionVectorText(connections);
 }
 
 }  // namespace orv::bench

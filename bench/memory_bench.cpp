@@ -45,29 +45,6 @@ double StatusMegabytes(const std::string& field) {
   return -1;
 }
 
-// VECTOR\million.vec: a cube of 100 × 100 × 100 points half a cell apart,
-// coloured in turn, and `connections` joins of each vector to the next.
-void WriteMillionVectorFile(int connections) {
-  constexpr int kSide = 100, kCount = kSide * kSide * kSide;
-  fs::create_directory("VECTOR");
-  std::string text =
-      "[dimension]\r\n3\r\n[lattice parameters]\r\n4.0500 4.0500 4.0500 90.0000 90.0000 90.0000\r\n"
-      "[spacegroup number]\r\n225\r\n[transformation matrix number in \"qmatrix.dat\"]\r\n0\r\n"
-      "[direct(1)/reciprocal(2) lattice]\r\n1\r\n[number of vectors]\r\n" +
-      std::to_string(kCount) + "\r\n[number of connections]\r\n" + std::to_string(connections) + "\r\n[vectors]\r\n";
-  char line[64];
-  for (int n = 0; n < kCount; ++n) {
-    const int x = n % kSide, y = n / kSide % kSide, z = n / (kSide * kSide);
-    const int length = std::snprintf(line, sizeof line, "%d.%s %d.%s %d.%s %d\r\n", x / 2, x % 2 ? "50" : "00",
-                                     y / 2, y % 2 ? "50" : "00", z / 2, z % 2 ? "50" : "00", 1 + n % 15);
-    text.append(line, length);
-  }
-  text += "[connections]\r\n";
-  for (int n = 0; n < connections; ++n)
-    text.append(line, std::snprintf(line, sizeof line, "%d %d 11\r\n", n % kCount + 1, (n + 1) % kCount + 1));
-  std::ofstream("VECTOR/" + std::string(kFileName), std::ios::binary) << text;
-}
-
 // The child: opens the file in the folder it is given and writes
 // "peak current before seconds" (MB, MB, MB, s) to the result file there.
 void BM_MillionVectorOpenChild(benchmark::State& state) {
@@ -113,7 +90,7 @@ void BM_MillionVectorMemory(benchmark::State& state) {
   if (!mkdtemp(pattern)) std::abort();
   const fs::path folder = pattern;
   fs::current_path(folder);
-  WriteMillionVectorFile(static_cast<int>(state.range(0)));
+  bench::WriteMillionVectorFile(kFileName, static_cast<int>(state.range(0)));
   fs::current_path(old_cwd);
   for (auto _ : state) {
     fs::remove(folder / kResultName);

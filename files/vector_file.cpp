@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/split_lines.h"
 #include "files/work_lines.h"
 #include "lattice/bases.h"
 #include "model/numbers.h"
@@ -46,7 +47,6 @@ bool HoldsHeader(std::string_view line) {
 constexpr std::string_view kLatticeMatrixHeader = "[lattice matrix number in \"qmatrix.dat\"]";
 constexpr std::string_view kTransformationHeader = "[transformation matrix number in \"qmatrix.dat\"]";
 constexpr std::size_t kLineLength = 255;
-constexpr int kReserveLimit = 1 << 20;
 
 bool ReadDimension(SectionReader& file, int& dimension) {
   if (!file.Int(kDimension, dimension)) return false;
@@ -55,24 +55,77 @@ bool ReadDimension(SectionReader& file, int& dimension) {
   return true;
 }
 
+// Where the entries of the section from `start` probably end: at the next
+// section header (a '['), else at the end of the text.
+std::size_t SectionEndHint(std::string_view text, std::size_t start) {
+  const std::size_t bracket = text.find('[', start);
+  if (bracket == std::string_view::npos) return text.size();
+  const std::size_t line_start = text.rfind('\n', bracket);
+  return line_start == std::string_view::npos || line_start < start ? bracket : line_start + 1;
+}
+
+// How the lines of a section are read: on two threads from split_from
+// entries on, telling progress how far (done_before + entries of total).
+struct LineReading {
+  std::size_t split_from = kSplitVectorLinesFrom;
+  Progress& progress = SilentProgress();
+  int64_t done_before = 0;
+  int64_t total = 0;
+};
+
+// Vector lines as read, flat: `stride` components and a colour byte each.
+struct VectorRows {
+  using value_type = VectorEntry;
+  VectorTable table;
+
+  void clear() {
+    table.components.clear();
+    table.colours.clear();
+  }
+  void reserve(std::size_t n) {
+    table.components.reserve(n * static_cast<std::size_t>(table.stride));
+    table.colours.reserve(n);
+  }
+  std::size_t size() const { return table.colours.size(); }
+  void push_back(const VectorEntry& e) {
+    table.components.insert(table.components.end(), e.c, e.c + table.stride);
+    table.colours.push_back(static_cast<uint8_t>(e.colour));
+  }
+};
+
+void AppendEntries(VectorRows& out, const VectorRows& more, std::size_t take) {
+  const auto stride = static_cast<std::ptrdiff_t>(more.table.stride);
+  out.table.components.insert(out.table.components.end(), more.table.components.begin(),
+                              more.table.components.begin() + static_cast<std::ptrdiff_t>(take) * stride);
+  out.table.colours.insert(out.table.colours.end(), more.table.colours.begin(),
+                           more.table.colours.begin() + static_cast<std::ptrdiff_t>(take));
+}
+
 // n vector lines of the given dimension after "[vectors]"; the colour is read
 // unless `with_colour` is false (an import ignores it). Held flat: a million
 // vectors take 25 bytes each here, not a full entry.
-bool ReadVectors(SectionReader& file, int n, int dimension, bool with_colour, VectorTable& out) {
+bool ReadVectors(SectionReader& file, int n, int dimension, bool with_colour, VectorTable& out,
+                 const LineReading& how = {}) {
   std::optional<TextScanner> in = file.Open(kVectors);
   if (!in) return false;
-  out = {dimension, {}, {}};
-  const std::size_t room = std::min(n, kReserveLimit);  // a false count runs out of numbers first
-  out.components.reserve(room * dimension);
-  out.colours.reserve(room);
-  for (int i = 0; i < n; ++i) {
+  auto read_one = [dimension, with_colour](TextScanner& in, VectorEntry& e) {
     for (int k = 0; k < dimension; ++k)
-      if (!in->ReadReal(out.components.emplace_back())) return file.Fail("vector ", i + 1, " unreadable");
-    int colour = 0;
-    if (with_colour && !in->ReadInt(colour)) return file.Fail("vector ", i + 1, " has no colour");
-    out.colours.push_back(static_cast<uint8_t>(colour & 0xFF));
-    in->SkipLine();
-  }
+      if (!in.ReadReal(e.c[k])) return 1;
+    if (with_colour) {
+      if (!in.ReadInt(e.colour)) return 2;
+      e.colour &= 0xFF;
+    }
+    return 0;
+  };
+  const std::string_view text = file.text();
+  VectorRows rows;
+  rows.table.stride = dimension;
+  const int failure = ReadEntries(text, in->pos(), SectionEndHint(text, in->pos()), static_cast<std::size_t>(n),
+                                  read_one, rows, how.split_from, how.progress, how.done_before, how.total);
+  out = std::move(rows.table);
+  if (failure == kStoppedEntry) return file.Stop();
+  if (failure == 1) return file.Fail("vector ", out.colours.size() + 1, " unreadable");
+  if (failure == 2) return file.Fail("vector ", out.colours.size() + 1, " has no colour");
   return true;
 }
 
@@ -84,18 +137,19 @@ std::vector<VectorEntry> EntriesOf(const VectorTable& table) {
   return out;
 }
 
-bool ReadConnections(SectionReader& file, int n, std::vector<ConnectionNode>& out) {
+bool ReadConnections(SectionReader& file, int n, std::vector<ConnectionNode>& out, const LineReading& how) {
   std::optional<TextScanner> in = file.Open(kConnections);
   if (!in) return false;
-  out.clear();
-  out.reserve(std::min(n, kReserveLimit));
-  for (int i = 0; i < n; ++i) {
-    ConnectionNode& c = out.emplace_back();
-    if (!in->ReadInt(c.v1) || !in->ReadInt(c.v2) || !in->ReadInt(c.colour))
-      return file.Fail("connection ", i + 1, " unreadable");
+  auto read_one = [](TextScanner& in, ConnectionNode& c) {
+    if (!in.ReadInt(c.v1) || !in.ReadInt(c.v2) || !in.ReadInt(c.colour)) return 1;
     c.colour &= 0xFF;
-    in->SkipLine();
-  }
+    return 0;
+  };
+  const std::string_view text = file.text();
+  const int failure = ReadEntries(text, in->pos(), SectionEndHint(text, in->pos()), static_cast<std::size_t>(n),
+                                  read_one, out, how.split_from, how.progress, how.done_before, how.total);
+  if (failure == kStoppedEntry) return file.Stop();
+  if (failure != 0) return file.Fail("connection ", out.size() + 1, " unreadable");
   return true;
 }
 
@@ -133,6 +187,15 @@ std::vector<const VectorNode*> ByNumber(const VectorStore& store) {
   std::vector<const VectorNode*> out;
   out.reserve(store.vectors.size());
   for (const VectorNode& v : store.vectors) out.push_back(&v);
+  // The list as built runs from the highest number down.
+  auto descending = [](const VectorNode* x, const VectorNode* y) { return x->number > y->number; };
+  if (std::is_sorted(out.begin(), out.end(), descending) &&
+      std::adjacent_find(out.begin(), out.end(), [](const VectorNode* x, const VectorNode* y) {
+        return x->number == y->number;
+      }) == out.end()) {
+    std::reverse(out.begin(), out.end());
+    return out;
+  }
   std::stable_sort(out.begin(), out.end(),
                    [](const VectorNode* x, const VectorNode* y) { return x->number < y->number; });
   return out;
@@ -153,16 +216,27 @@ struct ParsedVectorFile {
   std::vector<ConnectionNode> connections;
 };
 
+// How the lines are read: on two threads from split_from entries on; progress
+// hears of a file of more than kProgressVectors vectors.
+struct ParseReading {
+  std::size_t split_from = kSplitVectorLinesFrom;
+  Progress& progress = SilentProgress();
+};
+
 Refusal ParseVectorFile(const Settings& start, const Lattice& lattice, const MatrixTable& table,
-                        std::string_view text, const std::string& name, int max_vectors, ParsedVectorFile& out) {
+                        std::string_view text, const std::string& name, int max_vectors, ParsedVectorFile& out,
+                        const ParseReading& how = {}) {
   SectionReader file(text, name);
   Settings s = start;
   int dimension = 0, vector_count = 0, connection_count = 0;
   if (!ReadDimension(file, dimension) || !ReadDescription(file, dimension, s) ||
       !file.Count(kVectorCount, vector_count, max_vectors, "vectors") ||
-      !file.Count(kConnectionCount, connection_count, static_cast<int>(text.size()), "connections") ||
-      !ReadVectors(file, vector_count, dimension, true, out.vectors) ||
-      !ReadConnections(file, connection_count, out.connections))
+      !file.Count(kConnectionCount, connection_count, static_cast<int>(text.size()), "connections"))
+    return file.error;
+  Progress& shown = vector_count > kProgressVectors ? how.progress : SilentProgress();
+  const int64_t total = int64_t{vector_count} + connection_count;
+  if (!ReadVectors(file, vector_count, dimension, true, out.vectors, {how.split_from, shown, 0, total}) ||
+      !ReadConnections(file, connection_count, out.connections, {how.split_from, shown, vector_count, total}))
     return file.error;
 
   LatticeSetUp set_up = SetUpLatticeOfFile(name, dimension, s, lattice, table);
@@ -210,9 +284,11 @@ Refusal ReadVectorPicture(const Settings& start, const Lattice& lattice, const M
 
 Refusal ReadVectorPictureText(const Settings& start, const Lattice& lattice, const MatrixTable& table,
                               std::string_view text, const std::string& name, int max_vectors,
-                              VectorPicture& out) {
+                              VectorPicture& out, Progress& progress, std::size_t split_vector_lines_from) {
   ParsedVectorFile parsed;
-  if (Refusal refusal = ParseVectorFile(start, lattice, table, text, name, max_vectors, parsed)) return refusal;
+  if (Refusal refusal = ParseVectorFile(start, lattice, table, text, name, max_vectors, parsed,
+                                        {split_vector_lines_from, progress}))
+    return refusal;
   BuildVectorPicture(std::move(parsed), out);
   return {};
 }
@@ -226,7 +302,8 @@ void CommitVectorPicture(Workspace& ws, VectorPicture&& picture, const std::stri
   ws.view.picture_up_to_date = false;
 }
 
-std::string VectorFileText(const Workspace& ws, int* dropped) {
+std::string VectorFileText(const Workspace& ws, int* dropped, Progress& progress, bool* stopped) {
+  if (stopped) *stopped = false;
   const Settings& s = ws.settings;
   const int dimension = std::clamp(s.dimension, 1, 6);
   std::string out;
@@ -258,35 +335,47 @@ std::string VectorFileText(const Workspace& ws, int* dropped) {
 
   // Deleted vectors are left out, so the written ones are numbered anew and
   // the connections follow them; one that names a vector not written is dropped.
-  std::vector<std::string> vector_lines;
-  std::vector<int> new_number;
-  for (const VectorNode* v : ByNumber(ws.store)) {
-    if (!v->active || v->number <= 0) continue;
-    if (static_cast<std::size_t>(v->number) >= new_number.size()) new_number.resize(v->number + 1, 0);
-    new_number[v->number] = static_cast<int>(vector_lines.size()) + 1;
-    vector_lines.push_back(VectorLine(EntryOf(ws.store, *v), dimension, NumberForm::kFixed));
-  }
+  const std::vector<const VectorNode*> ordered = ByNumber(ws.store);
+  const int highest = ordered.empty() ? 0 : std::max(ordered.back()->number, 0);
+  std::vector<int> new_number(static_cast<std::size_t>(highest) + 1, 0);
+  int vector_total = 0;
+  for (const VectorNode* v : ordered)
+    if (v->active && v->number > 0) new_number[v->number] = ++vector_total;
   auto renumber = [&new_number](int n) {
     return n > 0 && static_cast<std::size_t>(n) < new_number.size() ? new_number[n] : 0;
   };
-  std::string connection_lines;
   int written = 0;
-  for (const ConnectionNode& c : ws.store.connections) {
-    int v1 = renumber(c.v1), v2 = renumber(c.v2);
-    if (v1 == 0 || v2 == 0) continue;
-    connection_lines += ConnectionLine(v1, v2, c.colour);
-    ++written;
-  }
+  for (const ConnectionNode& c : ws.store.connections)
+    if (renumber(c.v1) != 0 && renumber(c.v2) != 0) ++written;
   if (dropped) *dropped = ws.connection_count() - written;
 
   line("[number of vectors]");
-  line(std::to_string(vector_lines.size()));
+  line(std::to_string(vector_total));
   line("[number of connections]");
   line(std::to_string(written));
   line("[vectors]");
-  for (const std::string& l : vector_lines) out += l;
+  out.reserve(out.size() + static_cast<std::size_t>(vector_total) * (7 * dimension + 6) +
+              static_cast<std::size_t>(written) * 24 + 32);
+  const int64_t total = int64_t{vector_total} + written;
+  int64_t done = 0;
+  auto go_on = [&] {
+    if ((++done & 4095) != 0 || progress.Step(done, total)) return true;
+    if (stopped) *stopped = true;
+    out.clear();
+    return false;
+  };
+  for (const VectorNode* v : ordered) {
+    if (!v->active || v->number <= 0) continue;
+    AppendVectorLine(out, EntryOf(ws.store, *v), dimension, NumberForm::kFixed);
+    if (!go_on()) return out;
+  }
   line("[connections]");
-  out += connection_lines;
+  for (const ConnectionNode& c : ws.store.connections) {
+    const int v1 = renumber(c.v1), v2 = renumber(c.v2);
+    if (v1 == 0 || v2 == 0) continue;
+    AppendConnectionLine(out, v1, v2, c.colour);
+    if (!go_on()) return out;
+  }
   return out;
 }
 
@@ -299,7 +388,7 @@ std::string CompleteSaveAsName(std::string name) {
   return name + ".VEC";
 }
 
-Refusal WriteVectorFile(Workspace& ws) {
+Refusal WriteVectorFile(Workspace& ws, Progress& progress) {
   ws.files.save_as_name = CompleteSaveAsName(ws.files.save_as_name);
   const std::string dos_name = "VECTOR\\" + ws.files.save_as_name;
   const Refusal failed = Refuse("Cannot write ", dos_name, " !");
@@ -308,7 +397,11 @@ Refusal WriteVectorFile(Workspace& ws) {
   if (!MakeFolder("VECTOR")) return failed;
 
   // Written aside and renamed over the old file, so a failed save keeps it.
-  if (!ReplaceFile(HostPath(dos_name), VectorFileText(ws))) return failed;
+  bool stopped = false;
+  Progress& shown = ws.store.vectors.size() > kProgressVectors ? progress : SilentProgress();
+  const std::string text = VectorFileText(ws, nullptr, shown, &stopped);
+  if (stopped) return Refusal::Stopped();
+  if (!ReplaceFile(HostPath(dos_name), text)) return failed;
   return {};
 }
 

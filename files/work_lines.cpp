@@ -12,30 +12,55 @@
 
 namespace orv {
 
-std::string ComponentText(Real v, NumberForm form) {
+namespace {
+
+void AppendComponent(std::string& out, Real v, NumberForm form) {
   switch (form) {
-    case NumberForm::kFixed: return Fixed(v, 4, 2);
-    case NumberForm::kSymmetry: return Fixed(v, 6, 4);
+    case NumberForm::kFixed: AppendFixed(out, v, 4, 2); return;
+    case NumberForm::kSymmetry: AppendFixed(out, v, 6, 4); return;
     case NumberForm::kFull: break;
   }
   char buf[64];  // 17 significant digits read back the same double
-  std::snprintf(buf, sizeof buf, "%23.16E", v);
-  return buf;
+  const int length = std::snprintf(buf, sizeof buf, "%23.16E", v);
+  out.append(buf, static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+std::string ComponentText(Real v, NumberForm form) {
+  std::string text;
+  AppendComponent(text, v, form);
+  return text;
+}
+
+void AppendVectorLine(std::string& out, const VectorEntry& e, int dimension, NumberForm form) {
+  for (int k = 0; k < dimension && k < 6; ++k) {
+    AppendComponent(out, e.c[k], form);
+    out += ' ';
+  }
+  AppendInt(out, e.colour);
+  out += "\r\n";
 }
 
 std::string VectorLine(const VectorEntry& e, int dimension, NumberForm form) {
   std::string line;
-  for (int k = 0; k < dimension && k < 6; ++k) {
-    line += ComponentText(e.c[k], form);
-    line += ' ';
-  }
-  line += std::to_string(e.colour);
-  line += "\r\n";
+  AppendVectorLine(line, e, dimension, form);
   return line;
 }
 
+void AppendConnectionLine(std::string& out, int v1, int v2, int colour) {
+  AppendInt(out, v1);
+  out += ' ';
+  AppendInt(out, v2);
+  out += ' ';
+  AppendInt(out, colour);
+  out += "\r\n";
+}
+
 std::string ConnectionLine(int v1, int v2, int colour) {
-  return std::to_string(v1) + ' ' + std::to_string(v2) + ' ' + std::to_string(colour) + "\r\n";
+  std::string line;
+  AppendConnectionLine(line, v1, v2, colour);
+  return line;
 }
 
 std::string EdgeLine(int a, int b) { return std::to_string(a) + ' ' + std::to_string(b) + "\r\n"; }

@@ -27,6 +27,9 @@ std::string ComponentText(Real v, NumberForm form);                             
 std::string VectorLine(const VectorEntry& e, int dimension, NumberForm form);   // with CR LF
 std::string ConnectionLine(int v1, int v2, int colour);                         // with CR LF
 std::string EdgeLine(int a, int b);                                             // with CR LF
+// The same lines added to out.
+void AppendVectorLine(std::string& out, const VectorEntry& e, int dimension, NumberForm form);
+void AppendConnectionLine(std::string& out, int v1, int v2, int colour);
 
 // Reads count vector lines (count < 0: until the numbers run out): D Reals, the
 // colour (low byte kept), rest of line skipped. Nothing when a number is missing or bad.

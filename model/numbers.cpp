@@ -1,6 +1,8 @@
 #include "model/numbers.h"
 
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +19,62 @@ int Nearest(Real v) {
   return static_cast<int>(r);
 }
 
+namespace {
+
+// Fixed's text of v in buf (room for 32 bytes) for the common case: up to 6
+// decimals of a number under 2^42 in units of the last decimal, away from a
+// rounding tie. Its length, or 0 when the case is not common (printf then
+// decides the rounding).
+int FastFixed(char* buf, Real v, int width, int decimals) {
+  static constexpr Real kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  if (decimals < 0 || decimals > 6 || width > 24) return 0;
+  // v times a power of ten up to 10^6 is off from the exact product by half
+  // a unit in its last place at most, under 2^-12 below 2^42; a thousandth
+  // or more away from a half, both round alike.
+  const Real scaled = v * kScale[decimals];
+  if (!(std::fabs(scaled) < 4398046511104.0)) return 0;  // 2^42, and no NaN
+  const Real floor = std::floor(scaled);
+  const Real fraction = scaled - floor;
+  if (std::fabs(fraction - 0.5) < 1e-3) return 0;
+  const Real rounded = fraction > 0.5 ? floor + 1 : floor;
+  uint64_t units = static_cast<uint64_t>(std::fabs(rounded));
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units != 0 || n <= decimals);  // at least one digit before the point
+  const bool negative = rounded < 0;       // one that rounds to zero has no sign
+  const int length = n + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
+  int p = 0;
+  while (p < width - length) buf[p++] = ' ';
+  if (negative) buf[p++] = '-';
+  for (int i = n - 1; i >= 0; --i) {
+    buf[p++] = digits[i];
+    if (i == decimals && decimals > 0) buf[p++] = '.';
+  }
+  return p;
+}
+
+}  // namespace
+
+void AppendFixed(std::string& out, Real v, int width, int decimals) {
+  char buf[32];
+  if (const int length = FastFixed(buf, v, width, decimals)) out.append(buf, static_cast<std::size_t>(length));
+  else out += Fixed(v, width, decimals);
+}
+
+void AppendInt(std::string& out, int n) {
+  char buf[16];
+  const auto result = std::to_chars(buf, buf + sizeof buf, n);
+  out.append(buf, result.ptr);
+}
+
 std::string Fixed(Real v, int width, int decimals) {
+  if (decimals >= 0 && decimals <= 30 && width >= 0 && width <= 255) {
+    char buf[32];
+    if (const int length = FastFixed(buf, v, width, decimals)) return std::string(buf, static_cast<std::size_t>(length));
+  }
   if (decimals < 0) decimals = 0;
   if (decimals > 30) decimals = 30;
   if (width < 0) width = 0;

@@ -9,6 +9,8 @@ namespace orv {
 
 int Nearest(Real v);                                   // nearest integer, a half to the even neighbour
 std::string Fixed(Real v, int width, int decimals);    // fixed point, right-aligned in width (wider when needed)
+void AppendFixed(std::string& out, Real v, int width, int decimals);  // Fixed(v, width, decimals) added to out
+void AppendInt(std::string& out, int n);               // IntToTextBare(n) added to out
 std::string IntToText(int n);                          // "-12 ", "0 ": minimal width plus one blank
 std::string IntToTextBare(int n);                      // the same without the blank
 std::string RealToText(Real x, int width, int decimals);      // fixed point, leading blanks removed, one blank after

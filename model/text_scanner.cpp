@@ -7,20 +7,36 @@
 
 namespace orv {
 
+namespace {
+
+bool ControlOrBlank(char ch) { return static_cast<unsigned char>(ch) <= ' '; }
+
+}  // namespace
+
 bool TextScanner::IsSeparator(std::size_t p) const {
   const char ch = text_[p];
-  if (separators_ == Separators::kControl) return static_cast<unsigned char>(ch) <= ' ';
+  if (separators_ == Separators::kControl) return ControlOrBlank(ch);
   if (ch == ' ' || ch == '\t' || ch == '\n') return true;
   return ch == '\r' && (p + 1 == text_.size() || text_[p + 1] == '\n');
 }
 
 bool TextScanner::NextToken(std::string_view& token) const {
+  const char* const s = text_.data();
+  const std::size_t n = text_.size();
   std::size_t p = pos_;
-  while (p < text_.size() && IsSeparator(p)) ++p;
-  if (p >= text_.size()) return false;
-  std::size_t end = p;
-  while (end < text_.size() && !IsSeparator(end)) ++end;
-  token = text_.substr(p, end - p);
+  std::size_t end = 0;
+  if (separators_ == Separators::kControl) {  // the common case, byte by byte without a call
+    while (p < n && ControlOrBlank(s[p])) ++p;
+    if (p >= n) return false;
+    end = p + 1;
+    while (end < n && !ControlOrBlank(s[end])) ++end;
+  } else {
+    while (p < n && IsSeparator(p)) ++p;
+    if (p >= n) return false;
+    end = p;
+    while (end < n && !IsSeparator(end)) ++end;
+  }
+  token = std::string_view(s + p, end - p);
   return true;
 }
 
@@ -68,6 +84,12 @@ bool TextScanner::OnlyBlanksLeft() const {
 }
 
 void TextScanner::SkipLine() {
+  // A line end mostly follows within a byte or two: looked for by hand there.
+  for (std::size_t p = pos_; p < text_.size() && p < pos_ + 4; ++p)
+    if (text_[p] == '\n') {
+      pos_ = p + 1;
+      return;
+    }
   std::size_t p = text_.find('\n', pos_);
   pos_ = p == std::string_view::npos ? text_.size() : p + 1;
 }

@@ -96,12 +96,19 @@ class SectionReader {
     if (n > cap) return Fail("too many ", what, " (", n, ", at most ", cap, ")");
     return true;
   }
+  // The user stopped the reading: a stopped refusal, unless one came first.
+  bool Stop() {
+    if (error.ok()) error = Refusal::Stopped();
+    return false;
+  }
   // "name: what !", what written from its parts as Refuse writes them.
   template <typename... Parts>
   bool Fail(const Parts&... what) {
     if (error.ok()) error = Refuse(name_, ": ", what..., " !");
     return false;
   }
+
+  std::string_view text() const { return text_; }
 
   Refusal error;
 

@@ -48,9 +48,14 @@ void Report(Ui& ui, const Refusal& refusal) {
 bool OpenVectorText(Workspace& ws, Ui& ui, const std::optional<std::string>& text, const std::string& name,
                     const RefusalSink& refused) {
   VectorPicture picture;
-  Refusal refusal = text ? ReadVectorPictureText(ResetSettings(ws.settings, ws.remembered_paper_colour), ws.lattice,
-                                                 ws.matrix_table, *text, name, ws.vector_limit, picture)
-                         : Refuse(name, ": cannot open !");
+  Refusal refusal = Refuse(name, ": cannot open !");
+  if (text) {
+    // A file of many vectors shows how far the reading has come.
+    ProgressNote progress(ui, "Open File", ws.progress_after_ms);
+    refusal = ReadVectorPictureText(ResetSettings(ws.settings, ws.remembered_paper_colour), ws.lattice,
+                                    ws.matrix_table, *text, name, ws.vector_limit, picture, progress);
+  }
+  if (ShowIfStopped(ui, refusal)) return false;
   if (refusal) {
     refused(refusal);
     return false;
@@ -101,7 +106,10 @@ void SymmetryOperation(Workspace& ws, Ui& ui) {
 }
 
 void SaveFile(Workspace& ws, Ui& ui) {
-  Refusal refusal = WriteVectorFile(ws);
+  ProgressNote progress(ui, "Save File", ws.progress_after_ms);
+  Refusal refusal = WriteVectorFile(ws, progress);
+  progress.Close();
+  if (ShowIfStopped(ui, refusal)) return;
   if (refusal.ok()) ShowDone(ui);
   else MessageBox(ui, refusal.message());
 }

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
 #include "model/numbers.h"
 #include "widgets/stamp.h"
 
@@ -25,6 +32,40 @@ TEST(Numbers, RealToText) {
   EXPECT_EQ(RealToTextBare(90.0, 6, 2), "90.00");
   EXPECT_EQ(Fixed(2.5, 8, 3), "   2.500");
   EXPECT_EQ(Fixed(123456.5, 4, 1), "123456.5");  // wider when needed
+}
+
+// Fixed as printf writes it: "%*.*f", and a number that rounds to zero
+// without its sign.
+std::string PrintfFixed(double v, int width, int decimals) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
+  if (buf[std::strspn(buf, " -0.")] == '\0') std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, 0.0);
+  return buf;
+}
+
+TEST(Numbers, FixedWritesWhatPrintfWrites) {
+  // Ties and near-ties of the rounding, zeros of either sign, the edges of
+  // the quick way and beyond it, and what is no number.
+  const double kInf = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {0.0, -0.0, 0.005, 0.015, 0.125, 0.375, 2.675, -2.675, 1.005, -0.004, -0.005,
+                                -0.006, 0.5, -0.5, 1.5, 2.5, 0.994999, 0.995, 9.995, 99.995, 4398046511.1035,
+                                43980465111.035, 1e15, -1e300, 1e-300, 12345.00005, kInf, -kInf,
+                                std::nan(""), -std::nan("")};
+  std::mt19937_64 rng(20);
+  std::uniform_real_distribution<double> wide(-1e6, 1e6), narrow(-50, 50);
+  for (int i = 0; i < 20000; ++i) {
+    values.push_back(wide(rng));
+    values.push_back(narrow(rng));
+    values.push_back(std::round(narrow(rng) * 1000) / 1000);  // thousandths: ties at two decimals
+    values.push_back(std::round(narrow(rng) * 8) / 8);       // eighths: exact ties
+  }
+  for (double v : values)
+    for (auto [width, decimals] : {std::pair{4, 2}, {6, 4}, {0, 0}, {8, 3}, {1, 6}, {12, 7}})
+      ASSERT_EQ(Fixed(v, width, decimals), PrintfFixed(v, width, decimals)) << v << " " << width << "." << decimals;
+  std::string out = "x";
+  AppendFixed(out, -2.675, 6, 2);
+  AppendInt(out, -2147483647 - 1);
+  EXPECT_EQ(out, "x" + PrintfFixed(-2.675, 6, 2) + "-2147483648");
 }
 
 TEST(Numbers, IntOfText) {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "files/vector_file.h"
+#include "shell/menu_commands.h"
 #include "tests/harness.h"
 #include "tests/support.h"
 #include "vectors/editing.h"
@@ -139,6 +140,71 @@ TEST(StoppingLongCommands, VertexTilingStoppedByEscapeLeavesNoTrace) {
       PlaneShowingProgress, &ws);
   ExpectStoppedWithoutTrace(run, "Vertex Tiling");
   EXPECT_EQ(ws.connection_count(), 0);
+}
+
+// VECTOR/many.vec: a crystal file of just over 100 000 vectors in a
+// plane, joined in a row.
+void WriteManyVectorFile() {
+  const int n = kProgressVectors + 1;
+  std::string text = "[dimension]\r\n3\r\n[lattice parameters]\r\n4.05 4.05 4.05 90 90 90\r\n[spacegroup number]\r\n"
+                     "225\r\n[transformation matrix\r\n0\r\n[direct(1)/reciprocal(2) lattice]\r\n1\r\n"
+                     "[number of vectors]\r\n" + std::to_string(n) + "\r\n[number of connections]\r\n" +
+                     std::to_string(n - 1) + "\r\n[vectors]\r\n";
+  for (int i = 0; i < n; ++i) text += std::to_string(i % 400) + ".00 " + std::to_string(i / 400) + ".00 0.00 15\r\n";
+  text += "[connections]\r\n";
+  for (int i = 1; i < n; ++i) text += std::to_string(i) + " " + std::to_string(i + 1) + " 4\r\n";
+  std::ofstream("VECTOR/many.vec", std::ios::binary) << text;
+}
+// many.vec opened as the command line's FILE opens it, refusals kept.
+void OpenMany(Workspace& ws, Ui& ui, std::string& refused) {
+  WriteManyVectorFile();
+  LoadPictureFile(ws, ui, "VECTOR/many.vec", [&refused](const Refusal& r) { refused += r.message(); });
+}
+
+// Whether the transcript shows note_head with a percentage.
+bool ShowsPercentage(const ProgramRun& run, const std::string& note_head) {
+  for (const std::string& line : TranscriptLines(run))
+    if (line.starts_with("note: " + note_head + " ... ") && line.ends_with(" %")) return true;
+  return false;
+}
+
+TEST(StoppingLongCommands, OpeningAndSavingManyVectorsShowTheirProgress) {
+  Workspace ws;
+  std::string refused;
+  // The opening looks at the input now and then: the first wait lets it end.
+  ProgramRun run = RunInProcess("many-vectors", Joined({{"wait 1000"}, harness::MenuItem(2), {"wait 500", kQuit}}),
+                                [&](Workspace& w, Ui& ui) {
+                                  w.progress_after_ms = 0;
+                                  OpenMany(w, ui, refused);
+                                },
+                                &ws);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_EQ(refused, "");
+  EXPECT_TRUE(ShowsPercentage(run, "Open File")) << run.transcript;
+  EXPECT_TRUE(ShowsPercentage(run, "Save File")) << run.transcript;
+  EXPECT_TRUE(HasLine(run, "note: Done !")) << run.transcript;
+  EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << run.transcript;
+  EXPECT_EQ(ws.vector_count(), kProgressVectors + 1);
+  EXPECT_EQ(ws.files.vector_file_name, "many.vec");
+}
+
+TEST(StoppingLongCommands, AnOpeningStoppedByEscapeKeepsThePicture) {
+  Workspace ws;
+  int before = 0;
+  std::string refused;
+  ProgramRun run = RunInProcess("many-vectors-stopped", {kEscape, kQuit},
+                                [&](Workspace& w, Ui& ui) {
+                                  CubicFShowingProgress(w, ui);
+                                  before = w.vector_count();
+                                  OpenMany(w, ui, refused);
+                                },
+                                &ws);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_EQ(refused, "");
+  EXPECT_TRUE(ShowsPercentage(run, "Open File")) << run.transcript;
+  EXPECT_TRUE(HasLine(run, "note: stopped")) << run.transcript;
+  EXPECT_EQ(ws.vector_count(), before);
+  EXPECT_EQ(ws.files.vector_file_name, "cubic_f.vec");
 }
 
 // The progress note itself on a headless machine, whose clock moves only with

@@ -8,7 +8,9 @@
 #include "tests/support.h"
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -441,6 +443,142 @@ TEST_F(VectorFileTest, RefusedImportsLeaveTheWorkspaceAlone) {
   Put("VECTOR/imp.vec", "[dimension]\r\n3\r\n[number of vectors]\r\n2\r\n[vectors]\r\n5 5 5\r\n6 6 6\r\n");
   EXPECT_EQ(ImportVectorFile(ws_, "imp.vec", 3).message(), "imp.vec: too many vectors (4, at most 3) !");
   EXPECT_EQ(Snapshot(ws_), before);
+}
+
+// ---- many lines: two threads, progress ----
+
+// A crystal file of n vectors (lines given) and the connections given.
+std::string CrystalFile(int n, const std::vector<std::string>& vector_lines, int m,
+                        const std::vector<std::string>& connection_lines) {
+  std::string text = "[dimension]\r\n3\r\n[lattice parameters]\r\n4.05 4.05 4.05 90 90 90\r\n[spacegroup number]\r\n225\r\n"
+                     "[transformation matrix\r\n0\r\n[direct(1)/reciprocal(2) lattice]\r\n1\r\n[number of vectors]\r\n" +
+                     std::to_string(n) + "\r\n[number of connections]\r\n" + std::to_string(m) + "\r\n[vectors]\r\n";
+  for (const std::string& l : vector_lines) text += l;
+  text += "[connections]\r\n";
+  for (const std::string& l : connection_lines) text += l;
+  return text;
+}
+
+// Everything a picture read aside holds, every number exact.
+std::string PictureText(const Refusal& refusal, const VectorPicture& p) {
+  std::string out = refusal.message() + "|";
+  if (refusal) return out;
+  char buf[64];
+  for (const VectorNode& v : p.store.vectors) {
+    out += std::to_string(v.number) + ":" + std::to_string(v.colour);
+    const VectorStore& s = p.store;
+    for (Real r : {s.Component(v, 0), s.Component(v, 1), s.Component(v, 2), s.Component(v, 3), s.Component(v, 4),
+                   s.Component(v, 5), v.x, v.y, v.z}) {
+      std::snprintf(buf, sizeof buf, " %a", r);
+      out += buf;
+    }
+    out += "\n";
+  }
+  for (const ConnectionNode& c : p.store.connections)
+    out += std::to_string(c.v1) + "-" + std::to_string(c.v2) + ":" + std::to_string(c.colour) + "\n";
+  return out;
+}
+
+TEST_F(VectorFileTest, TwoThreadsReadWhatOnePassReads) {
+  // Every oddity a hand-written file may have, put at each line in turn so
+  // that one of them meets the line where the second thread starts.
+  constexpr int kLines = 24;
+  const std::vector<std::pair<std::string, std::string>> oddities = {
+      {"a vector over two lines", "1.25 -2\r\n+3.5E1 7\r\n"},
+      {"blank lines", "\r\n\r\n  \r\n1 2 3 4\r\n"},
+      {"words after the colour", "1 2 3 4 [connections] 9 9 9\r\n"},
+      {"an unreadable number", "1 2,5 3 4\r\n"},
+      {"no colour", "1 2 3 x\r\n"},
+      {"LF only", "0.1 0.2 0.3 300\n"},
+      {"tabs and a lone CR", "\t1e-3\t.5\r7. 12\r\n"},
+      {"two vectors on a line", "1 2 3 4 5 6 7 8\r\n"},
+  };
+  int split_runs = 0;
+  for (const auto& [what, oddity] : oddities)
+    for (int at = 0; at < kLines; ++at)
+      for (int count : {kLines - 2, kLines, kLines + 2}) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < kLines; ++i)
+          lines.push_back(i == at ? oddity : std::to_string(i) + ".50 " + std::to_string(-i) + " 0.25 " + std::to_string(i % 16) + "\r\n");
+        std::vector<std::string> connections;
+        for (int i = 0; i < kLines; ++i)
+          connections.push_back(i == at ? oddity : std::to_string(i + 1) + " " + std::to_string(kLines - i) + " 3\r\n");
+        const std::string text = CrystalFile(count, lines, count, connections);
+        VectorPicture one, two;
+        const Refusal r1 = ReadVectorPictureText(ws_.settings, ws_.lattice, ws_.matrix_table, text, "x.vec", 1000, one,
+                                                 SilentProgress(), std::size_t{1} << 30);
+        const Refusal r2 = ReadVectorPictureText(ws_.settings, ws_.lattice, ws_.matrix_table, text, "x.vec", 1000, two,
+                                                 SilentProgress(), 1);
+        ASSERT_EQ(PictureText(r2, two), PictureText(r1, one)) << what << " at line " << at + 1 << ", " << count;
+        split_runs += r1.ok();
+      }
+  EXPECT_GT(split_runs, 100);  // most of them read
+}
+
+// Steps heard, and a stop asked for at a given step.
+class CountingProgress : public Progress {
+ public:
+  explicit CountingProgress(int stop_at = -1) : stop_at_(stop_at) {}
+  bool Step(int64_t done, int64_t total) override {
+    steps.push_back(done);
+    last_total = total;
+    return static_cast<int>(steps.size()) != stop_at_;
+  }
+  std::vector<int64_t> steps;
+  int64_t last_total = 0;
+
+ private:
+  int stop_at_;
+};
+
+// n vectors in a row along x and n connections, as "Save File" writes them.
+std::string RowFile(int n) {
+  std::vector<std::string> lines, connections;
+  for (int i = 0; i < n; ++i) {
+    lines.push_back(std::to_string(i % 1000) + ".00 " + std::to_string(i / 1000) + ".00 0.00 15\r\n");
+    connections.push_back(std::to_string(i + 1) + " " + std::to_string((i + 1) % n + 1) + " 4\r\n");
+  }
+  return CrystalFile(n, lines, n, connections);
+}
+
+TEST_F(VectorFileTest, ManyVectorsReportTheirProgressAndMayBeStopped) {
+  const std::string small = RowFile(kProgressVectors), large = RowFile(kProgressVectors + 1);
+  VectorPicture picture;
+  CountingProgress quiet;
+  ASSERT_TRUE(ReadVectorPictureText(ws_.settings, ws_.lattice, ws_.matrix_table, small, "s.vec", kMaxVectorNumber,
+                                    picture, quiet).ok());
+  EXPECT_TRUE(quiet.steps.empty());
+
+  CountingProgress heard;
+  ASSERT_TRUE(ReadVectorPictureText(ws_.settings, ws_.lattice, ws_.matrix_table, large, "l.vec", kMaxVectorNumber,
+                                    picture, heard).ok());
+  EXPECT_EQ(heard.last_total, 2 * (kProgressVectors + 1));
+  ASSERT_GE(heard.steps.size(), 10u);
+  EXPECT_TRUE(std::is_sorted(heard.steps.begin(), heard.steps.end()));
+  EXPECT_GT(heard.steps.back(), kProgressVectors);  // into the connections
+
+  CountingProgress stopping(3);
+  VectorPicture stopped;
+  EXPECT_TRUE(ReadVectorPictureText(ws_.settings, ws_.lattice, ws_.matrix_table, large, "l.vec", kMaxVectorNumber,
+                                    stopped, stopping).stopped());
+  EXPECT_EQ(stopping.steps.size(), 3u);
+
+  // Saving: the same picture written with its progress, and a stopped save
+  // keeps the old file.
+  Put("VECTOR/l.vec", large);
+  ASSERT_EQ(ReadVectorFile(ws_, "l.vec").message(), "");
+  CountingProgress saving;
+  ws_.files.save_as_name = "again";
+  ASSERT_EQ(WriteVectorFile(ws_, saving).message(), "");
+  EXPECT_EQ(Get("VECTOR/again.VEC"), VectorFileText(ws_));
+  EXPECT_EQ(saving.last_total, 2 * (kProgressVectors + 1));
+  EXPECT_GE(saving.steps.size(), 10u);
+  EXPECT_TRUE(std::is_sorted(saving.steps.begin(), saving.steps.end()));
+  Put("VECTOR/again.VEC", "old contents");
+  CountingProgress stop_saving(2);
+  ws_.files.save_as_name = "again";
+  EXPECT_TRUE(WriteVectorFile(ws_, stop_saving).stopped());
+  EXPECT_EQ(Get("VECTOR/again.VEC"), "old contents");
 }
 
 }  // namespace
