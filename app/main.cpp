@@ -11,6 +11,7 @@
 #include "app/pattern_command.h"
 #include "model/workspace.h"
 #include "platform/machine.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/working_folder.h"
 #include "shell/app.h"
@@ -57,6 +58,7 @@ static bool MoveToHomeWorkingFolder() {
 }
 
 int main(int argc, char** argv) {
+  orv::ReturnLargeBlocksWhenFreed();
   orv::Options options;
   std::string error;
   const std::vector<std::string> args(argv + 1, argv + argc);

@@ -40,7 +40,7 @@ function(orvanta_sources var)
 endfunction()
 
 # The layers up to the cores (what the readers' fuzz targets need).
-set(ORVANTA_SYSTEM_SOURCES platform/paths.cpp platform/working_folder.cpp platform/graphics.cpp platform/cp437.cpp platform/font8x8.cpp)
+set(ORVANTA_SYSTEM_SOURCES platform/paths.cpp platform/working_folder.cpp platform/memory.cpp platform/graphics.cpp platform/cp437.cpp platform/font8x8.cpp)
 list(TRANSFORM ORVANTA_SYSTEM_SOURCES PREPEND "${ORVANTA_ROOT}/")
 add_library(orvanta_system STATIC ${ORVANTA_SYSTEM_SOURCES})
 orvanta_layer_sees(orvanta_system platform)
