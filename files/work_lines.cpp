@@ -135,41 +135,46 @@ bool SameVector(const VectorEntry& a, const VectorEntry& b, int dimension) {
   return true;
 }
 
-// A hash table from cell keys to chains of kept vectors. Different cells that
-// share a key only make chains longer: every candidate is compared exactly.
+// A hash table from cell keys to chains of kept vectors, eight bytes a slot so
+// that a million vectors' table stays small: the upper half of a key's mix
+// tells cells apart in a slot, the lower half places it. Different cells that
+// share a tag only make chains longer: every candidate is compared exactly.
 class CellTable {
  public:
   explicit CellTable(std::size_t n) {
     std::size_t size = 16;
     while (size < 2 * n) size *= 2;
-    keys_.assign(size, 0);
-    heads_.assign(size, -1);
+    slots_.assign(size, Slot{});
     mask_ = size - 1;
   }
   int& Head(uint64_t key) {  // -1 when the cell holds nothing yet
-    std::size_t i = Mix(key) & mask_;
-    while (heads_[i] != -1 && keys_[i] != key) i = (i + 1) & mask_;
-    keys_[i] = key;
-    return heads_[i];
+    const uint64_t mix = Mix(key);
+    std::size_t i = mix & mask_;
+    while (slots_[i].head != -1 && slots_[i].tag != Tag(mix)) i = (i + 1) & mask_;
+    slots_[i].tag = Tag(mix);
+    return slots_[i].head;
   }
   int Find(uint64_t key) const {
-    std::size_t i = Mix(key) & mask_;
-    while (heads_[i] != -1) {
-      if (keys_[i] == key) return heads_[i];
-      i = (i + 1) & mask_;
-    }
+    const uint64_t mix = Mix(key);
+    for (std::size_t i = mix & mask_; slots_[i].head != -1; i = (i + 1) & mask_)
+      if (slots_[i].tag == Tag(mix)) return slots_[i].head;
     return -1;
   }
+  void Prefetch(uint64_t key) const { __builtin_prefetch(&slots_[Mix(key) & mask_]); }
 
  private:
-  static std::size_t Mix(uint64_t k) {
+  struct Slot {
+    uint32_t tag = 0;
+    int32_t head = -1;
+  };
+  static uint64_t Mix(uint64_t k) {
     k ^= k >> 31;
     k *= 0xBF58476D1CE4E5B9ull;
     k ^= k >> 29;
-    return static_cast<std::size_t>(k);
+    return k;
   }
-  std::vector<uint64_t> keys_;
-  std::vector<int> heads_;
+  static uint32_t Tag(uint64_t mix) { return static_cast<uint32_t>(mix >> 32); }
+  std::vector<Slot> slots_;
   std::size_t mask_;
 };
 
@@ -185,6 +190,48 @@ bool AllFinite(const VectorEntry& e, int dimension) {
   return true;
 }
 
+// Where a vector lies in the grid: its cell, the cell offsets to look at per
+// component (the next cell too near a wall), and its cell's key.
+struct CellWindow {
+  bool finite = false;
+  int64_t cell[6];
+  int lo[6], hi[6];
+  uint64_t key = 0;
+};
+
+CellWindow WindowOf(const VectorEntry& e, int dimension) {
+  CellWindow w;
+  w.finite = AllFinite(e, dimension);
+  if (!w.finite) return w;
+  for (int k = 0; k < dimension; ++k) {
+    Real q = e.c[k] / kCell + kPhase;
+    Real f = std::floor(q);
+    w.cell[k] = static_cast<int64_t>(std::fmax(-kClamp, std::fmin(kClamp, f)));
+    bool far = std::fabs(q) > kFarOut;
+    w.lo[k] = far || q - f < kNearEdge ? -1 : 0;
+    w.hi[k] = far || q - f > 1 - kNearEdge ? 1 : 0;
+  }
+  w.key = CellKey(w.cell, dimension);
+  return w;
+}
+
+// Whether a kept vector lies within 0.01 of e in every component.
+bool HasNeighbour(const VectorEntry& e, const CellWindow& w, int dimension, const CellTable& table,
+                  const std::vector<VectorEntry>& kept, const std::vector<int>& next) {
+  int offset[6];
+  for (int k = 0; k < dimension; ++k) offset[k] = w.lo[k];
+  while (true) {  // every combination of offsets
+    int64_t probe[6];
+    for (int k = 0; k < dimension; ++k) probe[k] = w.cell[k] + offset[k];
+    for (int i = table.Find(CellKey(probe, dimension)); i != -1; i = next[i])
+      if (SameVector(kept[i], e, dimension)) return true;
+    int k = 0;
+    while (k < dimension && offset[k] == w.hi[k]) offset[k] = w.lo[k], ++k;
+    if (k == dimension) return false;
+    ++offset[k];
+  }
+}
+
 }  // namespace
 
 void MergeDuplicates(std::vector<VectorEntry>& v, int dimension) {
@@ -196,40 +243,28 @@ void MergeDuplicates(std::vector<VectorEntry>& v, int dimension) {
   kept.reserve(v.size());
   next.reserve(v.size());
 
-  for (const VectorEntry& e : v) {
-    if (!AllFinite(e, dimension)) {  // NaN and infinity are never within 0.01 of anything
+  // The windows of the vectors kAhead on, their slots asked for from memory
+  // meanwhile; half way there, the first kept vector of their cell too.
+  constexpr std::size_t kAhead = 16;
+  CellWindow ahead[kAhead];
+  for (std::size_t j = 0; j < kAhead && j < v.size(); ++j) ahead[j] = WindowOf(v[j], dimension);
+  for (std::size_t n = 0; n < v.size(); ++n) {
+    const CellWindow w = ahead[n % kAhead];
+    if (n + kAhead < v.size()) {
+      CellWindow& later = ahead[n % kAhead];
+      later = WindowOf(v[n + kAhead], dimension);
+      if (later.finite) table.Prefetch(later.key);
+    }
+    if (const CellWindow& half = ahead[(n + kAhead / 2) % kAhead]; n + kAhead / 2 < v.size() && half.finite)
+      if (int head = table.Find(half.key); head != -1) __builtin_prefetch(&kept[static_cast<std::size_t>(head)]);
+    const VectorEntry& e = v[n];
+    if (!w.finite) {  // NaN and infinity are never within 0.01 of anything
       kept.push_back(e);
       next.push_back(-1);
       continue;
     }
-    int64_t cell[6];
-    int lo[6], hi[6];  // cell offsets to look at, per component
-    for (int k = 0; k < dimension; ++k) {
-      Real q = e.c[k] / kCell + kPhase;
-      Real f = std::floor(q);
-      cell[k] = static_cast<int64_t>(std::fmax(-kClamp, std::fmin(kClamp, f)));
-      bool far = std::fabs(q) > kFarOut;
-      lo[k] = far || q - f < kNearEdge ? -1 : 0;
-      hi[k] = far || q - f > 1 - kNearEdge ? 1 : 0;
-    }
-    bool duplicate = false;
-    int offset[6];
-    for (int k = 0; k < dimension; ++k) offset[k] = lo[k];
-    while (!duplicate) {  // every combination of offsets
-      int64_t probe[6];
-      for (int k = 0; k < dimension; ++k) probe[k] = cell[k] + offset[k];
-      for (int i = table.Find(CellKey(probe, dimension)); i != -1; i = next[i])
-        if (SameVector(kept[i], e, dimension)) {
-          duplicate = true;
-          break;
-        }
-      int k = 0;
-      while (k < dimension && offset[k] == hi[k]) offset[k] = lo[k], ++k;
-      if (k == dimension) break;
-      ++offset[k];
-    }
-    if (duplicate) continue;
-    int& head = table.Head(CellKey(cell, dimension));
+    if (HasNeighbour(e, w, dimension, table, kept, next)) continue;
+    int& head = table.Head(w.key);
     next.push_back(head);
     head = static_cast<int>(kept.size());
     kept.push_back(e);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "model/matrix.h"
@@ -102,32 +103,38 @@ class ImageIndex {
 
   const std::vector<VectorEntry>& entries() const { return entries_; }
 
-  // Whether an image written so far lies within 0.001 of w in every component.
-  bool Contains(const Components& w) const {
+  // Appends the keys of the cells w's window touches to `keys` and asks the
+  // memory for their slots: a large table is far from the cache, and the
+  // images of a source ahead have time to come before Contains looks.
+  void Probe(const Components& w, std::vector<uint64_t>& keys) const {
     Real units[6];
-    Real largest = 0;
-    for (int i = 0; i < n_; ++i) {
-      units[i] = w[i] * 10000.0;
-      largest = std::isnan(units[i]) ? kHuge : std::max(largest, std::fabs(units[i]));
+    if (Units(w, units) >= kFarUnits + 2 * kWindow) return;
+    int64_t lo[6], hi[6], cell[6];
+    Window(units, lo, hi);
+    for (int i = 0; i < n_; ++i) cell[i] = lo[i];
+    while (true) {
+      const uint64_t key = Key(cell);
+      __builtin_prefetch(&slots_[key & mask_]);
+      keys.push_back(key);
+      int i = 0;
+      for (; i < n_ && cell[i] == hi[i]; ++i) cell[i] = lo[i];
+      if (i == n_) return;
+      ++cell[i];
     }
+  }
+
+  // Whether an image written so far lies within 0.001 of w in every
+  // component; `keys` are w's from Probe.
+  bool Contains(const Components& w, std::span<const uint64_t> keys) const {
+    Real units[6];
+    const Real largest = Units(w, units);
     if (largest >= kFarUnits - 2 * kWindow)  // a match may be out there
       for (int index : far_)
         if (Same(w, entries_[index])) return true;
-    if (largest >= kFarUnits + 2 * kWindow) return false;  // and nowhere else
-    int64_t lo[6], hi[6], cell[6];
-    for (int i = 0; i < n_; ++i) {
-      lo[i] = Cell(units[i] - kWindow);
-      hi[i] = Cell(units[i] + kWindow);
-      cell[i] = lo[i];
-    }
-    while (true) {
-      for (int index = Find(cell); index >= 0; index = next_[index])
+    for (uint64_t key : keys)  // none when it is nowhere else
+      for (int index = Find(key); index >= 0; index = next_[index])
         if (Same(w, entries_[index])) return true;
-      int i = 0;
-      for (; i < n_ && cell[i] == hi[i]; ++i) cell[i] = lo[i];
-      if (i == n_) return false;
-      ++cell[i];
-    }
+    return false;
   }
 
   // Appends an image already rounded as written.
@@ -135,19 +142,8 @@ class ImageIndex {
     const int index = static_cast<int>(entries_.size());
     entries_.push_back(e);
     next_.push_back(-1);
-    int64_t cell[6];
-    for (int i = 0; i < n_; ++i) {
-      Real units = e.c[i] * 10000.0;
-      if (!(std::fabs(units) < kFarUnits)) {
-        far_.push_back(index);
-        return;
-      }
-      cell[i] = Cell(units);
-    }
     if (entries_.size() * 2 > slots_.size()) Grow();
-    Slot& slot = Place(Key(cell));
-    next_[index] = slot.head;
-    slot.head = index;
+    if (!Link(index)) far_.push_back(index);
   }
 
  private:
@@ -157,12 +153,35 @@ class ImageIndex {
   static constexpr Real kFarUnits = 1e15;    // images with a component beyond go to a plain list
   static constexpr Real kHuge = 1e300;
 
+  // Eight bytes, so that a million images' table stays small: the upper half
+  // of a cell's key tells cells apart in a slot, the lower half places it.
+  // Cells that share the upper half share a chain; every candidate is
+  // compared exactly anyway.
   struct Slot {
-    uint64_t key = 0;
-    int head = -1;  // -1: empty
+    uint32_t tag = 0;
+    int32_t head = -1;  // -1: empty
   };
 
   static int64_t Cell(Real units) { return static_cast<int64_t>(std::floor((units + kPhase) / kCellUnits)); }
+  static uint32_t Tag(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
+
+  // w in ten-thousandths; returns the largest size, huge for NaN.
+  Real Units(const Components& w, Real* units) const {
+    Real largest = 0;
+    for (int i = 0; i < n_; ++i) {
+      units[i] = w[i] * 10000.0;
+      largest = std::isnan(units[i]) ? kHuge : std::max(largest, std::fabs(units[i]));
+    }
+    return largest;
+  }
+
+  // The first and last cell of the window around `units` in every component.
+  void Window(const Real* units, int64_t* lo, int64_t* hi) const {
+    for (int i = 0; i < n_; ++i) {
+      lo[i] = Cell(units[i] - kWindow);
+      hi[i] = Cell(units[i] + kWindow);
+    }
+  }
 
   uint64_t Key(const int64_t* cell) const {
     uint64_t k = 0x9E3779B97F4A7C15ull;
@@ -174,28 +193,37 @@ class ImageIndex {
     return k;
   }
 
-  // The chain of a cell, -1 when empty. Cells that share a key share a chain;
-  // every candidate is compared exactly anyway.
-  int Find(const int64_t* cell) const {
-    const uint64_t key = Key(cell);
+  // The chain of a cell, -1 when empty.
+  int Find(uint64_t key) const {
+    const uint32_t tag = Tag(key);
     for (std::size_t i = key & mask_; slots_[i].head != -1; i = (i + 1) & mask_)
-      if (slots_[i].key == key) return slots_[i].head;
+      if (slots_[i].tag == tag) return slots_[i].head;
     return -1;
   }
 
-  Slot& Place(uint64_t key) {
+  // Puts entry `index` at the head of its cell's chain; false for a far image.
+  bool Link(int index) {
+    int64_t cell[6];
+    for (int i = 0; i < n_; ++i) {
+      Real units = entries_[index].c[i] * 10000.0;
+      if (!(std::fabs(units) < kFarUnits)) return false;
+      cell[i] = Cell(units);
+    }
+    const uint64_t key = Key(cell);
     std::size_t i = key & mask_;
-    while (slots_[i].head != -1 && slots_[i].key != key) i = (i + 1) & mask_;
-    slots_[i].key = key;
-    return slots_[i];
+    while (slots_[i].head != -1 && slots_[i].tag != Tag(key)) i = (i + 1) & mask_;
+    slots_[i].tag = Tag(key);
+    next_[index] = slots_[i].head;
+    slots_[i].head = index;
+    return true;
   }
 
+  // Twice the slots, the chains linked again in the order they grew.
   void Grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.size() * 2, Slot{});
+    slots_.assign(slots_.size() * 2, Slot{});
     mask_ = slots_.size() - 1;
-    for (const Slot& s : old)
-      if (s.head != -1) Place(s.key).head = s.head;
+    const int last = static_cast<int>(entries_.size()) - 1;  // linked by Add
+    for (int index = 0; index < last; ++index) (void)Link(index);
   }
 
   bool Same(const Components& w, const VectorEntry& u) const {
@@ -294,6 +322,64 @@ bool ValidOperatorText(std::string_view text) {
   }
 }
 
+namespace {
+
+// The images of one source vector in the order they are tried: each selected
+// operator's image, then its inverse. Worked out a source ahead of the
+// checking, so that the memory can bring their slots of the index meanwhile.
+struct SourceImages {
+  bool copied = false;                 // outside the range: the vector itself, as it is
+  int colour = 0;
+  std::vector<Components> images;
+  std::size_t not_finite = SIZE_MAX;   // the first image that could not be saved, if any
+  std::vector<uint64_t> keys;          // the cells each image's window touches, image after image
+  std::vector<std::size_t> first_key;  // where an image's keys start in `keys`, and the end
+
+  std::span<const uint64_t> Keys(std::size_t image) const {
+    return std::span(keys).subspan(first_key[image], first_key[image + 1] - first_key[image]);
+  }
+  void Probe(const ImageIndex& index) {
+    keys.clear();
+    first_key.clear();
+    for (const Components& w : images) {
+      first_key.push_back(keys.size());
+      index.Probe(w, keys);
+    }
+    first_key.push_back(keys.size());
+  }
+};
+
+void MakeImages(const Workspace& ws, const VectorNode& s, int first, int last, int n,
+                const std::vector<ReadOperator>& read, SourceImages& out) {
+  const int count = static_cast<int>(read.size());
+  const OperatorTable& ops = ws.operators;
+  Components v{};
+  for (int i = 0; i < n; ++i) v[i] = ws.store.Component(s, i);
+  out.images.clear();
+  out.not_finite = SIZE_MAX;
+  out.colour = s.colour;
+  out.copied = s.number < first || s.number > last;
+  if (out.copied) {
+    out.images.push_back(v);
+    return;
+  }
+  for (int k = 0; k < count; ++k) {
+    if (!ops.selected[k]) continue;
+    Components w = Apply(read[static_cast<std::size_t>(k)], v);
+    if (!AllFinite(std::span(w).first(n))) {
+      out.not_finite = out.images.size();
+      out.images.push_back(w);
+      return;
+    }
+    out.images.push_back(w);
+    if (!ws.settings.inversion_centre || !ops.selected[count + k]) continue;
+    for (int i = 0; i < n; ++i) w[i] = -w[i];
+    out.images.push_back(w);
+  }
+}
+
+}  // namespace
+
 Refusal ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors, Progress& progress) {
   if (first == 0 && last == 0) {
     first = 1;
@@ -302,39 +388,41 @@ Refusal ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors, Pro
   const int n = std::clamp(ws.settings.dimension, 1, 6);
   const int count = std::clamp(ws.settings.operator_count, 0, kMaxOperators / 2);
   const OperatorTable& ops = ws.operators;
-  const bool inversion = ws.settings.inversion_centre;
   const Refusal too_many = Refuse("Too many vectors: at most ", max_vectors, " !");
 
-  ImageIndex images(n, std::min(MostImages(ws, first, last, count),
-                                static_cast<std::size_t>(std::max(max_vectors, 0)) + 1));
-  auto add = [&](const VectorEntry& e) {
-    images.Add(e);
-    return static_cast<int>(images.entries().size()) <= max_vectors;
+  ImageIndex index(n, std::min(MostImages(ws, first, last, count),
+                               static_cast<std::size_t>(std::max(max_vectors, 0)) + 1));
+  auto add = [&](const Components& w, int colour) {
+    index.Add(Written(w, n, colour));
+    return static_cast<int>(index.entries().size()) <= max_vectors;
   };
   std::vector<ReadOperator> read(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k)
     if (ops.selected[k]) read[static_cast<std::size_t>(k)] = ReadOperatorText(ops.names[k], n);
-  const int64_t total = static_cast<int64_t>(ws.store.vectors.size());
-  int64_t done = 0;
-  for (const VectorNode& s : ws.store.vectors) {
-    if (!progress.Step(done++, total)) return Refusal::Stopped();  // the lists are untouched until the end
-    Components v{};
-    for (int i = 0; i < n; ++i) v[i] = ws.store.Component(s, i);
-    if (s.number < first || s.number > last) {
-      if (!add(Written(v, n, s.colour))) return too_many;  // copied as it is, compared all the same
+  const std::vector<VectorNode>& sources = ws.store.vectors;
+  const int64_t total = static_cast<int64_t>(sources.size());
+  SourceImages now, ahead;
+  if (!sources.empty()) {
+    MakeImages(ws, sources[0], first, last, n, read, ahead);
+    ahead.Probe(index);
+  }
+  for (int64_t done = 0; done < total; ++done) {
+    if (!progress.Step(done, total)) return Refusal::Stopped();  // the lists are untouched until the end
+    std::swap(now, ahead);
+    if (done + 1 < total) {
+      MakeImages(ws, sources[static_cast<std::size_t>(done + 1)], first, last, n, read, ahead);
+      if (!ahead.copied) ahead.Probe(index);
+    }
+    if (now.copied) {
+      if (!add(now.images[0], now.colour)) return too_many;  // copied as it is, compared all the same
       continue;
     }
-    for (int k = 0; k < count; ++k) {
-      if (!ops.selected[k]) continue;
-      Components w = Apply(read[static_cast<std::size_t>(k)], v);
-      if (!AllFinite(std::span(w).first(n))) return NotFinite();  // could not be saved and read back
-      if (!images.Contains(w) && !add(Written(w, n, s.colour))) return too_many;
-      if (!inversion || !ops.selected[count + k]) continue;
-      for (int i = 0; i < n; ++i) w[i] = -w[i];
-      if (!images.Contains(w) && !add(Written(w, n, s.colour))) return too_many;
+    for (std::size_t i = 0; i < now.images.size(); ++i) {
+      if (i == now.not_finite) return NotFinite();  // could not be saved and read back
+      if (!index.Contains(now.images[i], now.Keys(i)) && !add(now.images[i], now.colour)) return too_many;
     }
   }
-  ws.store.BuildVectorList(images.entries(), n);
+  ws.store.BuildVectorList(index.entries(), n);
   ProjectVectors(ws.lattice, ws.settings, ws.store);
   ws.view.picture_up_to_date = false;
   return {};
