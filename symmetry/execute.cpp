@@ -97,11 +97,15 @@ class ImageIndex {
     while (size < 2 * expected) size *= 2;
     slots_.assign(size, Slot{});
     mask_ = size - 1;
-    entries_.reserve(expected);
+    written_.stride = n_;
+    written_.components.reserve(expected * static_cast<std::size_t>(n_));
+    written_.colours.reserve(expected);
     next_.reserve(expected);
   }
 
-  const std::vector<VectorEntry>& entries() const { return entries_; }
+  std::size_t size() const { return written_.colours.size(); }
+  // The images as written, flat, for the vector list; the index is spent.
+  VectorTable Take() { return std::move(written_); }
 
   // Appends the keys of the cells w's window touches to `keys` and asks the
   // memory for their slots: a large table is far from the cache, and the
@@ -130,19 +134,20 @@ class ImageIndex {
     const Real largest = Units(w, units);
     if (largest >= kFarUnits - 2 * kWindow)  // a match may be out there
       for (int index : far_)
-        if (Same(w, entries_[index])) return true;
+        if (Same(w, index)) return true;
     for (uint64_t key : keys)  // none when it is nowhere else
       for (int index = Find(key); index >= 0; index = next_[index])
-        if (Same(w, entries_[index])) return true;
+        if (Same(w, index)) return true;
     return false;
   }
 
-  // Appends an image already rounded as written.
-  void Add(const VectorEntry& e) {
-    const int index = static_cast<int>(entries_.size());
-    entries_.push_back(e);
+  // Appends w as the symmetry work line writes it and the reader takes it back.
+  void Add(const Components& w, int colour) {
+    const int index = static_cast<int>(size());
+    for (int i = 0; i < n_; ++i) written_.components.push_back(RoundAsWritten(w[i]));
+    written_.colours.push_back(static_cast<uint8_t>(colour & 0xFF));
     next_.push_back(-1);
-    if (entries_.size() * 2 > slots_.size()) Grow();
+    if (size() * 2 > slots_.size()) Grow();
     if (!Link(index)) far_.push_back(index);
   }
 
@@ -205,7 +210,7 @@ class ImageIndex {
   bool Link(int index) {
     int64_t cell[6];
     for (int i = 0; i < n_; ++i) {
-      Real units = entries_[index].c[i] * 10000.0;
+      Real units = Component(index, i) * 10000.0;
       if (!(std::fabs(units) < kFarUnits)) return false;
       cell[i] = Cell(units);
     }
@@ -222,20 +227,22 @@ class ImageIndex {
   void Grow() {
     slots_.assign(slots_.size() * 2, Slot{});
     mask_ = slots_.size() - 1;
-    const int last = static_cast<int>(entries_.size()) - 1;  // linked by Add
+    const int last = static_cast<int>(size()) - 1;  // linked by Add
     for (int index = 0; index < last; ++index) (void)Link(index);
   }
 
-  bool Same(const Components& w, const VectorEntry& u) const {
+  Real Component(int index, int i) const { return written_.components[static_cast<std::size_t>(index) * n_ + i]; }
+
+  bool Same(const Components& w, int index) const {
     for (int i = 0; i < n_; ++i)
-      if (!(std::fabs(w[i] - u.c[i]) < kSame)) return false;
+      if (!(std::fabs(w[i] - Component(index, i)) < kSame)) return false;
     return true;
   }
 
   int n_;
   std::vector<Slot> slots_;
   std::size_t mask_ = 0;
-  std::vector<VectorEntry> entries_;
+  VectorTable written_;  // the images so far, n_ components each
   std::vector<int> next_;  // the next entry of the same chain
   std::vector<int> far_;   // entries with a component beyond kFarUnits (or not finite)
 };
@@ -247,13 +254,6 @@ std::size_t MostImages(const Workspace& ws, int first, int last, int count) {
     if (ws.operators.selected[k]) per_vector += ws.settings.inversion_centre && ws.operators.selected[count + k] ? 2 : 1;
   for (const VectorNode& s : ws.store.vectors) outside += s.number < first || s.number > last;
   return outside + (ws.store.vectors.size() - outside) * per_vector;
-}
-
-VectorEntry Written(const Components& w, int n, int colour) {
-  VectorEntry e;
-  for (int i = 0; i < n; ++i) e.c[i] = RoundAsWritten(w[i]);
-  e.colour = colour & 0xFF;
-  return e;
 }
 
 }  // namespace
@@ -393,8 +393,8 @@ Refusal ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors, Pro
   ImageIndex index(n, std::min(MostImages(ws, first, last, count),
                                static_cast<std::size_t>(std::max(max_vectors, 0)) + 1));
   auto add = [&](const Components& w, int colour) {
-    index.Add(Written(w, n, colour));
-    return static_cast<int>(index.entries().size()) <= max_vectors;
+    index.Add(w, colour);
+    return static_cast<int>(index.size()) <= max_vectors;
   };
   std::vector<ReadOperator> read(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k)
@@ -422,7 +422,7 @@ Refusal ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors, Pro
       if (!index.Contains(now.images[i], now.Keys(i)) && !add(now.images[i], now.colour)) return too_many;
     }
   }
-  ws.store.BuildVectorList(index.entries(), n);
+  ws.store.BuildVectorList(index.Take());
   ProjectVectors(ws.lattice, ws.settings, ws.store);
   ws.view.picture_up_to_date = false;
   return {};
