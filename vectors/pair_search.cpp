@@ -124,7 +124,8 @@ Groups GroupCandidates(const VectorStore& store, int count) {
   };
   for (std::size_t n = 0, m = 0; n < order.size(); n = m) {
     for (m = n + 1; m < order.size() && order[m].first == order[n].first;) ++m;
-    if (m - n > 1) std::sort(order.begin() + n, order.begin() + m, before);
+    if (m - n > 1 && !std::is_sorted(order.begin() + n, order.begin() + m, before))
+      std::sort(order.begin() + n, order.begin() + m, before);
   }
   Groups out;
   out.numbers.reserve(items.size());
@@ -233,21 +234,33 @@ BoxTree::BoxTree(const std::vector<Point>& points) : items_(points.size()) {
 // returns: the median, or where there are many, the median of a sample, so
 // that a large box is split in one pass over its points.
 int BoxTree::Split(int begin, int end, int axis) {
-  auto less = [axis](const Item& a, const Item& b) { return (&a.p.x)[axis] < (&b.p.x)[axis]; };
+  auto at = [axis](const Item& a) { return (&a.p.x)[axis]; };
   const int count = end - begin;
   if (count > kSampledSplit) {
     std::vector<Real> sample(kSample);
-    for (int n = 0; n < kSample; ++n) sample[n] = (&items_[begin + int64_t(count) * n / kSample].p.x)[axis];
+    for (int n = 0; n < kSample; ++n) sample[n] = at(items_[begin + int64_t(count) * n / kSample]);
     std::nth_element(sample.begin(), sample.begin() + kSample / 2, sample.end());
     const Real pivot = sample[kSample / 2];
-    const auto middle = std::partition(items_.begin() + begin, items_.begin() + end,
-                                       [axis, pivot](const Item& a) { return (&a.p.x)[axis] < pivot; });
-    const int at = static_cast<int>(middle - items_.begin());
-    if (at - begin > count / 8 && end - at > count / 8) return at;
+    const int middle = static_cast<int>(std::partition(items_.begin() + begin, items_.begin() + end,
+                                                       [&](const Item& a) { return at(a) < pivot; }) -
+                                        items_.begin());
+    if (middle - begin > count / 8 && end - middle > count / 8) return middle;
   }
   const int middle = begin + count / 2;
-  std::nth_element(items_.begin() + begin, items_.begin() + middle, items_.begin() + end, less);
-  return middle;
+  std::nth_element(items_.begin() + begin, items_.begin() + middle, items_.begin() + end,
+                   [&](const Item& a, const Item& b) { return at(a) < at(b); });
+  // Points level with the median go to the nearer end of their run where
+  // that keeps the halves near even, so that the halves' boxes do not overlap.
+  const Real median = at(items_[middle]);
+  const int below = static_cast<int>(std::partition(items_.begin() + begin, items_.begin() + middle,
+                                                    [&](const Item& a) { return at(a) < median; }) -
+                                     items_.begin());
+  const int level = static_cast<int>(std::partition(items_.begin() + middle, items_.begin() + end,
+                                                    [&](const Item& a) { return at(a) == median; }) -
+                                     items_.begin());
+  auto even = [&](int split) { return split - begin >= count / 4 && end - split >= count / 4; };
+  if (even(below) && (middle - below <= level - middle || !even(level))) return below;
+  return even(level) ? level : middle;
 }
 
 int BoxTree::Build(int begin, int end) {
