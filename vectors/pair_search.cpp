@@ -25,6 +25,7 @@ using Ext = long double;  // the precision of the box distances
 
 constexpr Real kNoPairYet = 111111.0;  // "Shortest Connection" reports only pairs closer than this
 constexpr int kLeafSize = 6;
+constexpr int kSampledSplit = 4096, kSample = 255;  // boxes of more points split about a sample's median
 constexpr int64_t kWorkPerStep = 1 << 14;  // compared pairs and boxes between two progress reports
 
 bool WithinTolerance(Real d, Real d0, Real tolerance) { return tolerance >= std::fabs(d - d0); }
@@ -39,7 +40,7 @@ Real Distance(const Point& p, const Point& q) { return PointDistance(p.x, p.y, p
 
 // The finite points numbered up to count, grouped where they coincide (−0 and
 // 0 alike): group g is points[g] with the numbers numbers[first[g]] to
-// numbers[first[g + 1] − 1], highest first.
+// numbers[first[g + 1] − 1], highest first. The groups follow a Morton curve.
 struct Groups {
   std::vector<Point> points;
   std::vector<int> first{0};
@@ -51,6 +52,49 @@ struct Groups {
   const int* end(int g) const { return numbers.data() + first[g + 1]; }
 };
 
+// The place of a point along a Morton curve through the box lo to hi: 21
+// bits of every coordinate, interleaved. Coincident points share it.
+class MortonKey {
+ public:
+  MortonKey(const Real* lo, const Real* hi) {
+    for (int k = 0; k < 3; ++k) lo_[k] = lo[k], extent_[k] = hi[k] - lo[k];
+  }
+  uint64_t operator()(const Point& p) const {
+    return Spread(Cell(p.x, 0)) | Spread(Cell(p.y, 1)) << 1 | Spread(Cell(p.z, 2)) << 2;
+  }
+
+ private:
+  static uint64_t Spread(uint64_t v) {  // 21 bits to every third bit
+    v &= 0x1FFFFF;
+    v = (v | v << 32) & 0x1F00000000FFFFULL;
+    v = (v | v << 16) & 0x1F0000FF0000FFULL;
+    v = (v | v << 8) & 0x100F00F00F00F00FULL;
+    v = (v | v << 4) & 0x10C30C30C30C30C3ULL;
+    v = (v | v << 2) & 0x1249249249249249ULL;
+    return v;
+  }
+  uint64_t Cell(Real v, int k) const {
+    const Real q = extent_[k] > 0 ? (v - lo_[k]) / extent_[k] * 2097151.0 : 0.0;
+    return static_cast<uint64_t>(q >= 0 && q <= 2097151.0 ? q : 0.0);
+  }
+  Real lo_[3], extent_[3];
+};
+
+// Sorts the (key, index) pairs by key, eleven bits at a time from the lowest
+// (stable, so equal keys keep their order); digits all points share are skipped.
+void SortByKey(std::vector<std::pair<uint64_t, int>>& order) {
+  constexpr int kBits = 11, kBuckets = 1 << kBits;
+  std::vector<std::pair<uint64_t, int>> spare(order.size());
+  for (int shift = 0; shift < 64; shift += kBits) {
+    std::vector<std::size_t> start(kBuckets + 1, 0);
+    for (const auto& entry : order) ++start[(entry.first >> shift & (kBuckets - 1)) + 1];
+    if (std::find(start.begin(), start.end(), order.size()) != start.end()) continue;  // one digit for all
+    for (int b = 0; b < kBuckets; ++b) start[b + 1] += start[b];
+    for (const auto& entry : order) spare[start[entry.first >> shift & (kBuckets - 1)]++] = entry;
+    order.swap(spare);
+  }
+}
+
 Groups GroupCandidates(const VectorStore& store, int count) {
   struct Item {
     Point p;
@@ -58,27 +102,44 @@ Groups GroupCandidates(const VectorStore& store, int count) {
   };
   std::vector<Item> items;
   items.reserve(store.vectors.size());
+  Real lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
   for (const VectorNode& v : store.vectors)
-    if (v.number <= count && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))
+    if (v.number <= count && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) {
       items.push_back({{v.x + 0.0, v.y + 0.0, v.z + 0.0}, v.number});
-  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.p.x != b.p.x) return a.p.x < b.p.x;
-    if (a.p.y != b.p.y) return a.p.y < b.p.y;
-    if (a.p.z != b.p.z) return a.p.z < b.p.z;
-    return a.number > b.number;
-  });
+      const Real* c = &items.back().p.x;
+      for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
+    }
+  // Along the curve, so that points near in space are near in the lists;
+  // points of one cell by their coordinates, then numbers highest first.
+  const MortonKey key(lo, hi);
+  std::vector<std::pair<uint64_t, int>> order(items.size());
+  for (std::size_t n = 0; n < items.size(); ++n) order[n] = {key(items[n].p), static_cast<int>(n)};
+  SortByKey(order);
+  auto before = [&](const std::pair<uint64_t, int>& a, const std::pair<uint64_t, int>& b) {
+    const Item &s = items[a.second], &t = items[b.second];
+    if (s.p.x != t.p.x) return s.p.x < t.p.x;
+    if (s.p.y != t.p.y) return s.p.y < t.p.y;
+    if (s.p.z != t.p.z) return s.p.z < t.p.z;
+    return s.number > t.number;
+  };
+  for (std::size_t n = 0, m = 0; n < order.size(); n = m) {
+    for (m = n + 1; m < order.size() && order[m].first == order[n].first;) ++m;
+    if (m - n > 1 && !std::is_sorted(order.begin() + n, order.begin() + m, before))
+      std::sort(order.begin() + n, order.begin() + m, before);
+  }
   Groups out;
   out.numbers.reserve(items.size());
-  for (std::size_t n = 0; n < items.size(); ++n) {
-    const Point& p = items[n].p;
+  for (std::size_t n = 0; n < order.size(); ++n) {
+    const Item& item = items[order[n].second];
+    const Point& p = item.p;
     const bool same = n > 0 && p.x == out.points.back().x && p.y == out.points.back().y && p.z == out.points.back().z;
     if (!same) {
       if (n > 0) out.first.push_back(static_cast<int>(n));
       out.points.push_back(p);
     }
-    out.numbers.push_back(items[n].number);
+    out.numbers.push_back(item.number);
   }
-  out.first.push_back(static_cast<int>(items.size()));
+  out.first.push_back(static_cast<int>(order.size()));
   return out;
 }
 
@@ -137,10 +198,15 @@ class Range {
 // kLeafSize points and partition them in tree order.
 class BoxTree {
  public:
+  struct Item {
+    Point p;
+    int group;
+    int unused = 0;  // a whole 32 bytes, which move in two halves
+  };
   explicit BoxTree(const std::vector<Point>& points);
-  // Calls visit(a, b) (group numbers, once for every two) for the points
-  // whose distance may lie within range, leaf by leaf, until visit returns
-  // false; range may narrow as it goes. False when visit or progress said stop.
+  // Calls visit(a, b) (items, once for every two) for the points whose
+  // distance may lie within range, leaf by leaf, until visit returns false;
+  // range may narrow as it goes. False when visit or progress said stop.
   template <class Visit>
   bool ForEachPair(const Range& range, Progress& progress, Visit&& visit) const;
 
@@ -151,20 +217,50 @@ class BoxTree {
     int right = -1;          // the second child; the first follows the node; -1 for a leaf
   };
   int Build(int begin, int end);
+  int Split(int begin, int end, int axis);
 
-  struct Item {
-    Point p;
-    int group;
-  };
   std::vector<Item> items_;    // in tree order
   std::vector<Node> nodes_;    // depth first
   std::vector<int> leaves_;
 };
 
 BoxTree::BoxTree(const std::vector<Point>& points) : items_(points.size()) {
-  for (std::size_t n = 0; n < points.size(); ++n) items_[n] = {points[n], static_cast<int>(n)};
+  for (std::size_t n = 0; n < points.size(); ++n) items_[n] = {points[n], static_cast<int>(n), 0};
   nodes_.reserve(2 * points.size() / kLeafSize + 2);
   if (!items_.empty()) Build(0, static_cast<int>(items_.size()));
+}
+
+// Orders the items begin to end along the axis about a middle, which it
+// returns: the median, or where there are many, the median of a sample, so
+// that a large box is split in one pass over its points.
+int BoxTree::Split(int begin, int end, int axis) {
+  auto at = [axis](const Item& a) { return (&a.p.x)[axis]; };
+  const int count = end - begin;
+  if (count > kSampledSplit) {
+    std::vector<Real> sample(kSample);
+    for (int n = 0; n < kSample; ++n) sample[n] = at(items_[begin + int64_t(count) * n / kSample]);
+    std::nth_element(sample.begin(), sample.begin() + kSample / 2, sample.end());
+    const Real pivot = sample[kSample / 2];
+    const int middle = static_cast<int>(std::partition(items_.begin() + begin, items_.begin() + end,
+                                                       [&](const Item& a) { return at(a) < pivot; }) -
+                                        items_.begin());
+    if (middle - begin > count / 8 && end - middle > count / 8) return middle;
+  }
+  const int middle = begin + count / 2;
+  std::nth_element(items_.begin() + begin, items_.begin() + middle, items_.begin() + end,
+                   [&](const Item& a, const Item& b) { return at(a) < at(b); });
+  // Points level with the median go to the nearer end of their run where
+  // that keeps the halves near even, so that the halves' boxes do not overlap.
+  const Real median = at(items_[middle]);
+  const int below = static_cast<int>(std::partition(items_.begin() + begin, items_.begin() + middle,
+                                                    [&](const Item& a) { return at(a) < median; }) -
+                                     items_.begin());
+  const int level = static_cast<int>(std::partition(items_.begin() + middle, items_.begin() + end,
+                                                    [&](const Item& a) { return at(a) == median; }) -
+                                     items_.begin());
+  auto even = [&](int split) { return split - begin >= count / 4 && end - split >= count / 4; };
+  if (even(below) && (middle - below <= level - middle || !even(level))) return below;
+  return even(level) ? level : middle;
 }
 
 int BoxTree::Build(int begin, int end) {
@@ -182,9 +278,7 @@ int BoxTree::Build(int begin, int end) {
   int axis = 0;
   for (int k = 1; k < 3; ++k)
     if (Ext(box.hi[k]) - box.lo[k] > Ext(box.hi[axis]) - box.lo[axis]) axis = k;
-  const int middle = begin + (end - begin) / 2;
-  std::nth_element(items_.begin() + begin, items_.begin() + middle, items_.begin() + end,
-                   [axis](const Item& a, const Item& b) { return (&a.p.x)[axis] < (&b.p.x)[axis]; });
+  const int middle = Split(begin, end, axis);
   Build(begin, middle);
   const int right = Build(middle, end);
   nodes_[index].right = right;
@@ -202,7 +296,7 @@ bool BoxTree::ForEachPair(const Range& range, Progress& progress, Visit&& visit)
       const int from = &a == &b ? p + 1 : b.begin;
       if (&a != &b && !range.MayHold(&item.p.x, &item.p.x, b.lo, b.hi)) continue;
       for (int q = from; q < b.end; ++q)
-        if (range.MayHold(item.p, items_[q].p) && !visit(item.group, items_[q].group)) return false;
+        if (range.MayHold(item.p, items_[q].p) && !visit(item, items_[q])) return false;
       work += b.end - from;
     }
     return true;
@@ -233,37 +327,12 @@ bool BoxTree::ForEachPair(const Range& range, Progress& progress, Visit&& visit)
 }
 
 // The upper bound of the closest distance that bounds the search: the closest
-// of neighbours along a Morton curve through the points.
+// of neighbours along the Morton curve the groups follow.
 Real MortonEstimate(const std::vector<Point>& points) {
-  Real lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
-  for (const Point& p : points) {
-    const Real c[3] = {p.x, p.y, p.z};
-    for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
-  }
-  auto spread = [](uint64_t v) {  // 21 bits to every third bit
-    v &= 0x1FFFFF;
-    v = (v | v << 32) & 0x1F00000000FFFFULL;
-    v = (v | v << 16) & 0x1F0000FF0000FFULL;
-    v = (v | v << 8) & 0x100F00F00F00F00FULL;
-    v = (v | v << 4) & 0x10C30C30C30C30C3ULL;
-    v = (v | v << 2) & 0x1249249249249249ULL;
-    return v;
-  };
-  auto cell = [&](Real v, int k) {
-    Real extent = hi[k] - lo[k];
-    Real q = extent > 0 ? (v - lo[k]) / extent * 2097151.0 : 0.0;
-    return static_cast<uint64_t>(q >= 0 && q <= 2097151.0 ? q : 0.0);
-  };
-  std::vector<std::pair<uint64_t, int>> order(points.size());
-  for (std::size_t n = 0; n < points.size(); ++n) {
-    const Point& p = points[n];
-    order[n] = {spread(cell(p.x, 0)) | spread(cell(p.y, 1)) << 1 | spread(cell(p.z, 2)) << 2, static_cast<int>(n)};
-  }
-  std::sort(order.begin(), order.end());
   Real best = INFINITY;
-  for (std::size_t n = 0; n < order.size(); ++n)
-    for (std::size_t m = n + 1; m < order.size() && m <= n + 3; ++m)
-      best = std::min(best, Distance(points[order[n].second], points[order[m].second]));
+  for (std::size_t n = 0; n < points.size(); ++n)
+    for (std::size_t m = n + 1; m < points.size() && m <= n + 3; ++m)
+      best = std::min(best, Distance(points[n], points[m]));
   return best;
 }
 
@@ -299,6 +368,31 @@ bool AllPairsAtDistance(const VectorStore& store, int count, Real d0, Real toler
   return true;
 }
 
+// The (number, group) of the groups taken, highest number first (and of
+// equal numbers the highest group). Numbers run densely, so they are counted
+// into place rather than sorted where their span is not much wider than they are.
+template <class Taken>
+std::vector<std::pair<int, int>> ByNumber(const Groups& groups, Taken taken) {
+  std::vector<std::pair<int, int>> out;
+  int64_t lowest = INT64_MAX, highest = INT64_MIN;
+  for (int g = 0; g < groups.count(); ++g)
+    if (taken(g))
+      for (const int* m = groups.begin(g); m != groups.end(g); ++m) {
+        out.push_back({*m, g});
+        lowest = std::min<int64_t>(lowest, *m), highest = std::max<int64_t>(highest, *m);
+      }
+  if (out.empty() || highest - lowest > 4 * int64_t(out.size()) + 1024) {
+    std::sort(out.begin(), out.end(), std::greater<>());
+    return out;
+  }
+  std::vector<std::size_t> place(highest - lowest + 2, 0);  // by highest − number
+  for (const auto& entry : out) ++place[highest - entry.first + 1];
+  for (std::size_t k = 1; k < place.size(); ++k) place[k] += place[k - 1];
+  std::vector<std::pair<int, int>> sorted(out.size());
+  for (auto entry = out.rbegin(); entry != out.rend(); ++entry) sorted[place[highest - entry->first]++] = *entry;
+  return sorted;
+}
+
 // Writes the pairs of the matched groups, i descending, then j descending:
 // the pairs within a group when `within`, and those between the two groups
 // of every edge.
@@ -311,12 +405,9 @@ void ExpandPairs(const Groups& groups, bool within, const std::vector<std::pair<
   std::vector<int> fill(start.begin(), start.end() - 1);
   for (const auto& [a, b] : edges) partners[fill[a]++] = b, partners[fill[b]++] = a;
 
-  std::vector<std::pair<int, int>> by_number;  // (number, group), highest number first
-  by_number.reserve(groups.numbers.size());
-  for (int g = 0; g < count; ++g)
-    if ((within && groups.size(g) > 1) || start[g + 1] > start[g])
-      for (const int* m = groups.begin(g); m != groups.end(g); ++m) by_number.push_back({*m, g});
-  std::sort(by_number.begin(), by_number.end(), std::greater<>());
+  const std::vector<std::pair<int, int>> by_number = ByNumber(groups, [&](int g) {
+    return (within && groups.size(g) > 1) || start[g + 1] > start[g];
+  });
 
   std::vector<int> lower;  // the partners of one number below it
   for (const auto& entry : by_number) {
@@ -362,10 +453,10 @@ bool ClosestPair(const VectorStore& store, int count, VectorPair& pair, Real& di
   if (groups.count() < 2) return false;
   Real best = kNoPairYet;
   Range range(0, std::min(MortonEstimate(groups.points), kNoPairYet));
-  const bool complete = BoxTree(groups.points).ForEachPair(range, progress, [&](int a, int b) {
+  const bool complete = BoxTree(groups.points).ForEachPair(range, progress, [&](const auto& a, const auto& b) {
+    const Real d = Distance(a.p, b.p);
     VectorPair candidate;
-    if (!Ordered(groups.begin(a)[0], groups.begin(b)[0], candidate)) return true;
-    const Real d = Distance(groups.points[a], groups.points[b]);
+    if (d > best || !Ordered(groups.begin(a.group)[0], groups.begin(b.group)[0], candidate)) return true;
     // The list search keeps the first of equals: the highest i, then the highest j.
     if (d < best || (found && d == best && Before(candidate, pair))) {
       best = d;
@@ -411,10 +502,10 @@ PairSearchEnd PairsAtDistance(const VectorStore& store, int count, Real d0, Real
   std::vector<std::pair<int, int>> edges;  // groups at the distance
   bool too_many = false;
   const Range range(d0 - tolerance, d0 + tolerance);
-  const bool complete = BoxTree(groups.points).ForEachPair(range, progress, [&](int a, int b) {
-    if (!WithinTolerance(Distance(groups.points[a], groups.points[b]), d0, tolerance)) return true;
-    edges.push_back({a, b});
-    pairs += uint64_t(groups.size(a)) * groups.size(b);
+  const bool complete = BoxTree(groups.points).ForEachPair(range, progress, [&](const auto& a, const auto& b) {
+    if (!WithinTolerance(Distance(a.p, b.p), d0, tolerance)) return true;
+    edges.push_back({a.group, b.group});
+    pairs += uint64_t(groups.size(a.group)) * groups.size(b.group);
     too_many = pairs > most;
     return !too_many;
   });
