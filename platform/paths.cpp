@@ -86,14 +86,18 @@ std::string FindDataFile(std::string_view name, const std::vector<std::string>& 
   return "";
 }
 
+// Looked for once: the program does not move while it runs.
 std::vector<std::string> DataFolders() {
-  std::error_code ec;
-  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  std::vector<std::string> folders;
-  for (const fs::path& folder : {program.parent_path().parent_path() / "share" / "orvanta",
-                                 program.parent_path() / "orvanta-data"})
-    if (fs::is_directory(folder, ec)) folders.push_back(fs::weakly_canonical(folder, ec).string());
+  static const std::vector<std::string> folders = [] {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    std::vector<std::string> found;
+    if (ec) return found;
+    for (const fs::path& folder : {program.parent_path().parent_path() / "share" / "orvanta",
+                                   program.parent_path() / "orvanta-data"})
+      if (fs::is_directory(folder, ec)) found.push_back(fs::weakly_canonical(folder, ec).string());
+    return found;
+  }();
   return folders;
 }
 
