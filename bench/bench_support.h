@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -27,23 +28,24 @@ inline double SecondsOf(const auto& f) {
 
 // A command at a million vectors against the same command at 100 000, in one
 // run: make(n) sets up a picture of n vectors, time(picture) runs the command
-// once and returns the seconds of what is timed. The benchmark's iterations
-// are the million; the 100 000 runs as often after them. Counter vs_100k is
-// the ratio of the two mean times (10 for a linear command).
+// once and returns the seconds of what is timed. Every iteration times the
+// million, then the 100 000, so that both meet the machine alike; the
+// benchmark's time is the million's. Counter vs_100k is the ratio of the two
+// best times (10 for a linear command): the best of a few runs is the one
+// least disturbed by whatever else the machine did.
 template <class Make, class Time>
 void MillionAgainst100k(benchmark::State& state, Make make, Time time) {
   auto million = make(1000000);
-  double million_seconds = 0;
+  auto small = make(100000);
+  double million_best = 1e300, small_best = 1e300;
   for (auto _ : state) {
     const double seconds = time(million);
     state.SetIterationTime(seconds);
-    million_seconds += seconds;
+    million_best = std::min(million_best, seconds);
+    small_best = std::min(small_best, time(small));  // not timed by the benchmark: its time is manual
   }
-  auto small = make(100000);
-  double small_seconds = 0;
-  for (int64_t i = 0; i < state.iterations(); ++i) small_seconds += time(small);
-  state.counters["vs_100k"] = million_seconds / small_seconds;
-  state.counters["ms_100k"] = 1000 * small_seconds / double(state.iterations());
+  state.counters["vs_100k"] = million_best / small_best;
+  state.counters["ms_100k"] = 1000 * small_best;
 }
 
 // Runs args[0] with args (and the environment plus `extra_environment`),

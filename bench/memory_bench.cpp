@@ -23,7 +23,6 @@
 
 #include "files/vector_file.h"
 #include "model/workspace.h"
-#include "platform/memory.h"
 
 extern char** environ;
 
@@ -49,7 +48,6 @@ double StatusMegabytes(const std::string& field) {
 // The child: opens the file in the folder it is given and writes
 // "peak current before seconds" (MB, MB, MB, s) to the result file there.
 void BM_MillionVectorOpenChild(benchmark::State& state) {
-  ReturnLargeBlocksWhenFreed();  // as the program does
   fs::current_path(std::getenv(kChildFolder));
   for (auto _ : state) {
     const double before = StatusMegabytes("VmRSS");
