@@ -9,6 +9,7 @@
 // leaves only when the boxes' distances can fall within the range asked for,
 // so that a long reach costs the points near its sphere and not those inside.
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -40,9 +41,11 @@ Real Distance(const Point& p, const Point& q) { return PointDistance(p.x, p.y, p
 
 // The finite points numbered up to count, grouped where they coincide (−0 and
 // 0 alike): group g is points[g] with the numbers numbers[first[g]] to
-// numbers[first[g + 1] − 1], highest first. The groups follow a Morton curve.
+// numbers[first[g + 1] − 1], highest first. The groups follow a Morton
+// curve: keys[g] is group g's place on it, ascending.
 struct Groups {
   std::vector<Point> points;
+  std::vector<uint64_t> keys;
   std::vector<int> first{0};
   std::vector<int> numbers;
 
@@ -52,12 +55,16 @@ struct Groups {
   const int* end(int g) const { return numbers.data() + first[g + 1]; }
 };
 
-// The place of a point along a Morton curve through the box lo to hi: 21
-// bits of every coordinate, interleaved. Coincident points share it.
+// The place of a point along a Morton curve through the cube of the box lo
+// to hi's largest side: 21 bits of every coordinate, interleaved. The cells
+// are cubes, so that a run of the curve is compact in space however flat the
+// points lie. Coincident points share a key.
 class MortonKey {
  public:
   MortonKey(const Real* lo, const Real* hi) {
-    for (int k = 0; k < 3; ++k) lo_[k] = lo[k], extent_[k] = hi[k] - lo[k];
+    Real side = 0;
+    for (int k = 0; k < 3; ++k) lo_[k] = lo[k], side = std::max(side, hi[k] - lo[k]);
+    scale_ = side > 0 ? 2097151.0 / side : 0.0;  // an infinite side gives one cell for all
   }
   uint64_t operator()(const Point& p) const {
     return Spread(Cell(p.x, 0)) | Spread(Cell(p.y, 1)) << 1 | Spread(Cell(p.z, 2)) << 2;
@@ -74,72 +81,122 @@ class MortonKey {
     return v;
   }
   uint64_t Cell(Real v, int k) const {
-    const Real q = extent_[k] > 0 ? (v - lo_[k]) / extent_[k] * 2097151.0 : 0.0;
+    const Real q = (v - lo_[k]) * scale_;
     return static_cast<uint64_t>(q >= 0 && q <= 2097151.0 ? q : 0.0);
   }
-  Real lo_[3], extent_[3];
+  Real lo_[3], scale_;
 };
 
-// Sorts the (key, index) pairs by key, eleven bits at a time from the lowest
-// (stable, so equal keys keep their order); digits all points share are skipped.
-void SortByKey(std::vector<std::pair<uint64_t, int>>& order) {
-  constexpr int kBits = 11, kBuckets = 1 << kBits;
-  std::vector<std::pair<uint64_t, int>> spare(order.size());
-  for (int shift = 0; shift < 64; shift += kBits) {
-    std::vector<std::size_t> start(kBuckets + 1, 0);
-    for (const auto& entry : order) ++start[(entry.first >> shift & (kBuckets - 1)) + 1];
-    if (std::find(start.begin(), start.end(), order.size()) != start.end()) continue;  // one digit for all
-    for (int b = 0; b < kBuckets; ++b) start[b + 1] += start[b];
-    for (const auto& entry : order) spare[start[entry.first >> shift & (kBuckets - 1)]++] = entry;
-    order.swap(spare);
+// A point with its number and key, as it is sorted along the curve.
+struct Keyed {
+  uint64_t key;
+  Point p;
+  int number;
+};
+
+// Along the curve; points of one cell by their coordinates, then numbers
+// highest first.
+bool AlongCurve(const Keyed& s, const Keyed& t) {
+  if (s.key != t.key) return s.key < t.key;
+  if (s.p.x != t.p.x) return s.p.x < t.p.x;
+  if (s.p.y != t.p.y) return s.p.y < t.p.y;
+  if (s.p.z != t.p.z) return s.p.z < t.p.z;
+  return s.number > t.number;
+}
+
+// Points a bucket, about, when the points are sorted along the curve: a few
+// dozen kilobytes, sorted in the cache.
+constexpr std::size_t kBucket = 512;
+
+// Moves items[begin, end) into `to` at the same places, in buckets by the
+// given bits of their keys (highest first), and returns where each bucket
+// starts there (and the end). Buckets come in the keys' order.
+std::vector<std::size_t> ScatterByBits(const std::vector<Keyed>& items, std::size_t begin, std::size_t end,
+                                       const int* positions, int count, std::vector<Keyed>& to) {
+  auto digit = [&](uint64_t key) {
+    unsigned d = 0;
+    for (int i = 0; i < count; ++i) d = d << 1 | static_cast<unsigned>(key >> positions[i] & 1);
+    return d;
+  };
+  std::vector<std::size_t> start((std::size_t{1} << count) + 1, 0);
+  for (std::size_t m = begin; m < end; ++m) ++start[digit(items[m].key) + 1];
+  start[0] = begin;
+  for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+  std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+  for (std::size_t m = begin; m < end; ++m) to[fill[digit(items[m].key)]++] = items[m];
+  return start;
+}
+
+// The number of bits that split n points into buckets of about kBucket.
+int BucketBits(std::size_t n, int most) { return std::min(most, static_cast<int>(std::bit_width(n / kBucket))); }
+
+// Sorts the points along the curve: into at most 256 buckets by the highest
+// bits in which their keys differ (one pass over memory, a few write streams),
+// a large bucket once more by the next bits while it is in the cache, then
+// every bucket by comparison; so the work a point costs hardly grows with
+// the picture. `varying` holds the bits in which some keys differ.
+void SortAlongCurve(std::vector<Keyed>& items, uint64_t varying) {
+  int positions[16], count = 0;
+  for (int b = 63; b >= 0 && count < 16; --b)
+    if (varying >> b & 1) positions[count++] = b;
+  const int first_bits = std::min(BucketBits(items.size(), 8), count);
+  if (first_bits == 0) {
+    std::sort(items.begin(), items.end(), AlongCurve);
+    return;
   }
+  std::vector<Keyed> sorted(items.size());
+  const std::vector<std::size_t> start = ScatterByBits(items, 0, items.size(), positions, first_bits, sorted);
+  for (std::size_t b = 0; b + 1 < start.size(); ++b) {
+    const std::size_t begin = start[b], end = start[b + 1];
+    const int more = std::min(BucketBits(end - begin, 8), count - first_bits);
+    if (more <= 1) {
+      std::sort(sorted.begin() + begin, sorted.begin() + end, AlongCurve);
+      continue;
+    }
+    const std::vector<std::size_t> inner = ScatterByBits(sorted, begin, end, positions + first_bits, more, items);
+    for (std::size_t c = 0; c + 1 < inner.size(); ++c)
+      std::sort(items.begin() + inner[c], items.begin() + inner[c + 1], AlongCurve);
+    std::copy(items.begin() + begin, items.begin() + end, sorted.begin() + begin);
+  }
+  items.swap(sorted);
 }
 
 Groups GroupCandidates(const VectorStore& store, int count) {
-  struct Item {
-    Point p;
-    int number;
+  auto taken = [count](const VectorNode& v) {
+    return v.number <= count && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
   };
-  std::vector<Item> items;
-  items.reserve(store.vectors.size());
   Real lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+  std::size_t n = 0;
   for (const VectorNode& v : store.vectors)
-    if (v.number <= count && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) {
-      items.push_back({{v.x + 0.0, v.y + 0.0, v.z + 0.0}, v.number});
-      const Real* c = &items.back().p.x;
+    if (taken(v)) {
+      const Real c[3] = {v.x + 0.0, v.y + 0.0, v.z + 0.0};
       for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
+      ++n;
     }
-  // Along the curve, so that points near in space are near in the lists;
-  // points of one cell by their coordinates, then numbers highest first.
   const MortonKey key(lo, hi);
-  std::vector<std::pair<uint64_t, int>> order(items.size());
-  for (std::size_t n = 0; n < items.size(); ++n) order[n] = {key(items[n].p), static_cast<int>(n)};
-  SortByKey(order);
-  auto before = [&](const std::pair<uint64_t, int>& a, const std::pair<uint64_t, int>& b) {
-    const Item &s = items[a.second], &t = items[b.second];
-    if (s.p.x != t.p.x) return s.p.x < t.p.x;
-    if (s.p.y != t.p.y) return s.p.y < t.p.y;
-    if (s.p.z != t.p.z) return s.p.z < t.p.z;
-    return s.number > t.number;
-  };
-  for (std::size_t n = 0, m = 0; n < order.size(); n = m) {
-    for (m = n + 1; m < order.size() && order[m].first == order[n].first;) ++m;
-    if (m - n > 1 && !std::is_sorted(order.begin() + n, order.begin() + m, before))
-      std::sort(order.begin() + n, order.begin() + m, before);
-  }
+  std::vector<Keyed> items;
+  items.reserve(n);
+  uint64_t varying = 0;
+  for (const VectorNode& v : store.vectors)
+    if (taken(v)) {
+      const Point p{v.x + 0.0, v.y + 0.0, v.z + 0.0};
+      items.push_back({key(p), p, v.number});
+      varying |= items.back().key ^ items.front().key;
+    }
+  SortAlongCurve(items, varying);
   Groups out;
   out.numbers.reserve(items.size());
-  for (std::size_t n = 0; n < order.size(); ++n) {
-    const Item& item = items[order[n].second];
-    const Point& p = item.p;
-    const bool same = n > 0 && p.x == out.points.back().x && p.y == out.points.back().y && p.z == out.points.back().z;
+  for (std::size_t m = 0; m < items.size(); ++m) {
+    const Point& p = items[m].p;
+    const bool same = m > 0 && p.x == out.points.back().x && p.y == out.points.back().y && p.z == out.points.back().z;
     if (!same) {
-      if (n > 0) out.first.push_back(static_cast<int>(n));
+      if (m > 0) out.first.push_back(static_cast<int>(m));
       out.points.push_back(p);
+      out.keys.push_back(items[m].key);
     }
-    out.numbers.push_back(item.number);
+    out.numbers.push_back(items[m].number);
   }
-  out.first.push_back(static_cast<int>(order.size()));
+  out.first.push_back(static_cast<int>(items.size()));
   return out;
 }
 
@@ -195,7 +252,10 @@ class Range {
 };
 
 // The tree of boxes over the distinct points; its leaves hold up to
-// kLeafSize points and partition them in tree order.
+// kLeafSize points and partition them in tree order. Runs of the Morton curve
+// are split where their keys' highest differing bit changes, which costs
+// nothing but the boxes; points that share a key are split at the median of
+// their widest side.
 class BoxTree {
  public:
   struct Item {
@@ -203,9 +263,9 @@ class BoxTree {
     int group;
     int unused = 0;  // a whole 32 bytes, which move in two halves
   };
-  explicit BoxTree(const std::vector<Point>& points);
+  explicit BoxTree(const Groups& groups);
   // Calls visit(a, b) (items, once for every two) for the points whose
-  // distance may lie within range, leaf by leaf, until visit returns false;
+  // distance may lie within range, until visit returns false;
   // range may narrow as it goes. False when visit or progress said stop.
   template <class Visit>
   bool ForEachPair(const Range& range, Progress& progress, Visit&& visit) const;
@@ -216,18 +276,47 @@ class BoxTree {
     int begin = 0, end = 0;  // range in points_
     int right = -1;          // the second child; the first follows the node; -1 for a leaf
   };
+  int BuildAlongCurve(const std::vector<uint64_t>& keys, int begin, int end);
   int Build(int begin, int end);
   int Split(int begin, int end, int axis);
+  void BoxOfItems(Node& node) const;
 
   std::vector<Item> items_;    // in tree order
   std::vector<Node> nodes_;    // depth first
-  std::vector<int> leaves_;
+  int64_t leaf_count_ = 0;
 };
 
-BoxTree::BoxTree(const std::vector<Point>& points) : items_(points.size()) {
-  for (std::size_t n = 0; n < points.size(); ++n) items_[n] = {points[n], static_cast<int>(n), 0};
-  nodes_.reserve(2 * points.size() / kLeafSize + 2);
-  if (!items_.empty()) Build(0, static_cast<int>(items_.size()));
+BoxTree::BoxTree(const Groups& groups) : items_(groups.points.size()) {
+  for (std::size_t n = 0; n < items_.size(); ++n) items_[n] = {groups.points[n], static_cast<int>(n), 0};
+  nodes_.reserve(2 * items_.size() / kLeafSize + 2);
+  if (!items_.empty()) BuildAlongCurve(groups.keys, 0, static_cast<int>(items_.size()));
+}
+
+void BoxTree::BoxOfItems(Node& node) const {
+  for (int k = 0; k < 3; ++k) node.lo[k] = DBL_MAX, node.hi[k] = -DBL_MAX;
+  for (int n = node.begin; n < node.end; ++n) {
+    const Real* c = &items_[n].p.x;
+    for (int k = 0; k < 3; ++k) node.lo[k] = std::min(node.lo[k], c[k]), node.hi[k] = std::max(node.hi[k], c[k]);
+  }
+}
+
+// The items begin to end, in the order of their keys.
+int BoxTree::BuildAlongCurve(const std::vector<uint64_t>& keys, int begin, int end) {
+  const uint64_t differ = keys[begin] ^ keys[end - 1];
+  if (end - begin <= kLeafSize || differ == 0) return Build(begin, end);
+  const uint64_t bit = uint64_t{1} << (63 - std::countl_zero(differ));
+  const int middle = static_cast<int>(
+      std::partition_point(keys.begin() + begin, keys.begin() + end, [&](uint64_t k) { return !(k & bit); }) -
+      keys.begin());
+  const int index = static_cast<int>(nodes_.size());
+  nodes_.push_back(Node{{}, {}, begin, end, -1});
+  BuildAlongCurve(keys, begin, middle);
+  const int right = BuildAlongCurve(keys, middle, end);
+  Node& node = nodes_[index];
+  const Node &a = nodes_[index + 1], &b = nodes_[right];
+  for (int k = 0; k < 3; ++k) node.lo[k] = std::min(a.lo[k], b.lo[k]), node.hi[k] = std::max(a.hi[k], b.hi[k]);
+  node.right = right;
+  return index;
 }
 
 // Orders the items begin to end along the axis about a middle, which it
@@ -265,14 +354,11 @@ int BoxTree::Split(int begin, int end, int axis) {
 
 int BoxTree::Build(int begin, int end) {
   const int index = static_cast<int>(nodes_.size());
-  Node box{{DBL_MAX, DBL_MAX, DBL_MAX}, {-DBL_MAX, -DBL_MAX, -DBL_MAX}, begin, end, -1};
-  for (int n = begin; n < end; ++n) {
-    const Real* c = &items_[n].p.x;
-    for (int k = 0; k < 3; ++k) box.lo[k] = std::min(box.lo[k], c[k]), box.hi[k] = std::max(box.hi[k], c[k]);
-  }
+  Node box{{}, {}, begin, end, -1};
+  BoxOfItems(box);
   nodes_.push_back(box);
   if (end - begin <= kLeafSize) {
-    leaves_.push_back(index);
+    ++leaf_count_;
     return index;
   }
   int axis = 0;
@@ -285,11 +371,16 @@ int BoxTree::Build(int begin, int end) {
   return index;
 }
 
+// Walks pairs of boxes down both sides at once, from the root with itself:
+// a box with itself gives its halves with themselves and with each other,
+// two boxes whose points may be in range give the larger one's halves with
+// the other, so that nothing is looked at twice and no search starts again
+// from the root. In every pair the first box's points come before the
+// second's. The leaves are done with themselves in tree order: the progress.
 template <class Visit>
 bool BoxTree::ForEachPair(const Range& range, Progress& progress, Visit&& visit) const {
-  const int64_t total = static_cast<int64_t>(leaves_.size());
-  int64_t work = 0;
-  std::vector<int> stack;
+  const int64_t total = leaf_count_;
+  int64_t work = 0, done = 0;
   auto compare = [&](const Node& a, const Node& b) {
     for (int p = a.begin; p < a.end; ++p) {
       const Item& item = items_[p];
@@ -301,26 +392,39 @@ bool BoxTree::ForEachPair(const Range& range, Progress& progress, Visit&& visit)
     }
     return true;
   };
-  for (int64_t done = 0; done < total; ++done) {
-    const Node& leaf = nodes_[leaves_[done]];
-    if (!compare(leaf, leaf)) return false;
-    stack.assign(1, 0);
-    while (!stack.empty()) {
-      const Node& node = nodes_[stack.back()];
-      const int at = stack.back();
-      stack.pop_back();
-      ++work;
-      if (node.end <= leaf.end || !range.MayHold(leaf.lo, leaf.hi, node.lo, node.hi)) continue;
-      if (node.right < 0) {
-        if (!compare(leaf, node)) return false;
-      } else {
-        stack.push_back(node.right);
-        stack.push_back(at + 1);
+  if (nodes_.empty()) return true;
+  std::vector<std::pair<int, int>> stack{{0, 0}};
+  while (!stack.empty()) {
+    const auto [a, b] = stack.back();
+    stack.pop_back();
+    const Node &first = nodes_[a], &second = nodes_[b];
+    ++work;
+    if (a == b) {
+      if (first.right >= 0) {
+        stack.push_back({first.right, first.right});
+        stack.push_back({a + 1, first.right});
+        stack.push_back({a + 1, a + 1});
+        continue;
       }
+      if (!compare(first, first)) return false;
+      ++done;
+      if (work >= kWorkPerStep) {
+        work = 0;
+        if (!progress.Step(done, total)) return false;
+      }
+      continue;
     }
-    if (work >= kWorkPerStep) {
-      work = 0;
-      if (!progress.Step(done + 1, total)) return false;
+    if (!range.MayHold(first.lo, first.hi, second.lo, second.hi)) continue;
+    const bool split_first =
+        first.right >= 0 && (second.right < 0 || first.end - first.begin >= second.end - second.begin);
+    if (split_first) {
+      stack.push_back({first.right, b});
+      stack.push_back({a + 1, b});
+    } else if (second.right >= 0) {
+      stack.push_back({a, second.right});
+      stack.push_back({a, b + 1});
+    } else if (!compare(first, second)) {
+      return false;
     }
   }
   return true;
@@ -453,7 +557,7 @@ bool ClosestPair(const VectorStore& store, int count, VectorPair& pair, Real& di
   if (groups.count() < 2) return false;
   Real best = kNoPairYet;
   Range range(0, std::min(MortonEstimate(groups.points), kNoPairYet));
-  const bool complete = BoxTree(groups.points).ForEachPair(range, progress, [&](const auto& a, const auto& b) {
+  const bool complete = BoxTree(groups).ForEachPair(range, progress, [&](const auto& a, const auto& b) {
     const Real d = Distance(a.p, b.p);
     VectorPair candidate;
     if (d > best || !Ordered(groups.begin(a.group)[0], groups.begin(b.group)[0], candidate)) return true;
@@ -502,7 +606,7 @@ PairSearchEnd PairsAtDistance(const VectorStore& store, int count, Real d0, Real
   std::vector<std::pair<int, int>> edges;  // groups at the distance
   bool too_many = false;
   const Range range(d0 - tolerance, d0 + tolerance);
-  const bool complete = BoxTree(groups.points).ForEachPair(range, progress, [&](const auto& a, const auto& b) {
+  const bool complete = BoxTree(groups).ForEachPair(range, progress, [&](const auto& a, const auto& b) {
     if (!WithinTolerance(Distance(a.p, b.p), d0, tolerance)) return true;
     edges.push_back({a.group, b.group});
     pairs += uint64_t(groups.size(a.group)) * groups.size(b.group);
