@@ -3,11 +3,13 @@
 // Coincident points are grouped first: every two points of a group are 0
 // apart, and a point of one group lies as far from every point of another
 // as their first points do, so each group is compared once and the pairs it
-// makes are only counted, then written out. The distinct points go into a
-// tree of boxes split at the median of their widest side, which follows the
-// data however flat, thin or dense it is; a search compares the points of two
-// leaves only when the boxes' distances can fall within the range asked for,
-// so that a long reach costs the points near its sphere and not those inside.
+// makes are only counted, then written out. The points are sorted along a
+// Morton curve on the way, and the distinct ones go into a tree of boxes split
+// where the curve's bits change (at the median of their widest side where
+// points share a cell), which follows the data however flat, thin or dense
+// it is; a search compares the points of two leaves only when the boxes'
+// distances can fall within the range asked for, so that a long reach costs
+// the points near its sphere and not those inside.
 #include <algorithm>
 #include <bit>
 #include <cfloat>
@@ -39,17 +41,25 @@ struct Point {
 
 Real Distance(const Point& p, const Point& q) { return PointDistance(p.x, p.y, p.z, q.x, q.y, q.z); }
 
+// A distinct point and its group, as the tree of boxes holds it: a whole 32
+// bytes, which move in two halves.
+struct Item {
+  Point p;
+  int group = 0;
+  int unused = 0;
+};
+
 // The finite points numbered up to count, grouped where they coincide (−0 and
-// 0 alike): group g is points[g] with the numbers numbers[first[g]] to
-// numbers[first[g + 1] − 1], highest first. The groups follow a Morton
-// curve: keys[g] is group g's place on it, ascending.
+// 0 alike): group g is points[g] (until the tree of boxes takes them) with
+// the numbers numbers[first[g]] to numbers[first[g + 1] − 1], highest first.
+// The groups follow a Morton curve: keys[g] is group g's place on it, ascending.
 struct Groups {
-  std::vector<Point> points;
+  std::vector<Item> points;
   std::vector<uint64_t> keys;
   std::vector<int> first{0};
   std::vector<int> numbers;
 
-  int count() const { return static_cast<int>(points.size()); }
+  int count() const { return static_cast<int>(first.size()) - 1; }
   int size(int g) const { return first[g + 1] - first[g]; }
   const int* begin(int g) const { return numbers.data() + first[g]; }
   const int* end(int g) const { return numbers.data() + first[g + 1]; }
@@ -68,6 +78,16 @@ class MortonKey {
   }
   uint64_t operator()(const Point& p) const {
     return Spread(Cell(p.x, 0)) | Spread(Cell(p.y, 1)) << 1 | Spread(Cell(p.z, 2)) << 2;
+  }
+  // The bits in which the keys of points in the box may differ: those of a
+  // coordinate's cell below the cell of its largest value.
+  uint64_t Varying(const Real* hi) const {
+    uint64_t bits = 0;
+    for (int k = 0; k < 3; ++k) {
+      const uint64_t top = static_cast<uint64_t>(std::min(2097151.0, (hi[k] - lo_[k]) * scale_));
+      bits |= Spread((uint64_t{1} << std::bit_width(top)) - 1) << k;
+    }
+    return bits;
   }
 
  private:
@@ -108,60 +128,69 @@ bool AlongCurve(const Keyed& s, const Keyed& t) {
 // dozen kilobytes, sorted in the cache.
 constexpr std::size_t kBucket = 512;
 
-// Moves items[begin, end) into `to` at the same places, in buckets by the
-// given bits of their keys (highest first), and returns where each bucket
-// starts there (and the end). Buckets come in the keys' order.
-std::vector<std::size_t> ScatterByBits(const std::vector<Keyed>& items, std::size_t begin, std::size_t end,
-                                       const int* positions, int count, std::vector<Keyed>& to) {
-  auto digit = [&](uint64_t key) {
+// The highest bits of a key, up to 16, picked from those that may differ:
+// a bucket's number. Buckets come in the keys' order.
+class Digit {
+ public:
+  Digit(uint64_t varying, int skip, int most) {
+    for (int b = 63; b >= 0 && count_ < most; --b)
+      if (varying >> b & 1) {
+        if (skip > 0) --skip;
+        else positions_[count_++] = b;
+      }
+  }
+  int bits() const { return count_; }
+  std::size_t buckets() const { return std::size_t{1} << count_; }
+  unsigned operator()(uint64_t key) const {
     unsigned d = 0;
-    for (int i = 0; i < count; ++i) d = d << 1 | static_cast<unsigned>(key >> positions[i] & 1);
+    for (int i = 0; i < count_; ++i) d = d << 1 | static_cast<unsigned>(key >> positions_[i] & 1);
     return d;
-  };
-  std::vector<std::size_t> start((std::size_t{1} << count) + 1, 0);
-  for (std::size_t m = begin; m < end; ++m) ++start[digit(items[m].key) + 1];
-  start[0] = begin;
-  for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-  std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-  for (std::size_t m = begin; m < end; ++m) to[fill[digit(items[m].key)]++] = items[m];
-  return start;
-}
+  }
+
+ private:
+  int positions_[16] = {}, count_ = 0;
+};
 
 // The number of bits that split n points into buckets of about kBucket.
-int BucketBits(std::size_t n, int most) { return std::min(most, static_cast<int>(std::bit_width(n / kBucket))); }
+int BucketBits(std::size_t n) { return std::min(8, static_cast<int>(std::bit_width(n / kBucket))); }
 
-// Sorts the points along the curve: into at most 256 buckets by the highest
-// bits in which their keys differ (one pass over memory, a few write streams),
-// a large bucket once more by the next bits while it is in the cache, then
-// every bucket by comparison; so the work a point costs hardly grows with
-// the picture. `varying` holds the bits in which some keys differ.
-void SortAlongCurve(std::vector<Keyed>& items, uint64_t varying) {
-  int positions[16], count = 0;
-  for (int b = 63; b >= 0 && count < 16; --b)
-    if (varying >> b & 1) positions[count++] = b;
-  const int first_bits = std::min(BucketBits(items.size(), 8), count);
-  if (first_bits == 0) {
-    std::sort(items.begin(), items.end(), AlongCurve);
-    return;
+// Where the buckets of the counted digits start from `begin` on, and the end.
+std::vector<std::size_t> BucketStarts(std::vector<std::size_t> counts, std::size_t begin) {
+  std::size_t at = begin;
+  for (std::size_t& c : counts) {
+    const std::size_t size = c;
+    c = at;
+    at += size;
   }
-  std::vector<Keyed> sorted(items.size());
-  const std::vector<std::size_t> start = ScatterByBits(items, 0, items.size(), positions, first_bits, sorted);
-  for (std::size_t b = 0; b + 1 < start.size(); ++b) {
-    const std::size_t begin = start[b], end = start[b + 1];
-    const int more = std::min(BucketBits(end - begin, 8), count - first_bits);
-    if (more <= 1) {
-      std::sort(sorted.begin() + begin, sorted.begin() + end, AlongCurve);
-      continue;
-    }
-    const std::vector<std::size_t> inner = ScatterByBits(sorted, begin, end, positions + first_bits, more, items);
-    for (std::size_t c = 0; c + 1 < inner.size(); ++c)
-      std::sort(items.begin() + inner[c], items.begin() + inner[c + 1], AlongCurve);
-    std::copy(items.begin() + begin, items.begin() + end, sorted.begin() + begin);
-  }
-  items.swap(sorted);
+  counts.push_back(at);
+  return counts;
 }
 
-Groups GroupCandidates(const VectorStore& store, int count) {
+// Sorts sorted[begin, end), a bucket of the first pass, along the curve while
+// it is in the cache: a large one by the next bits first (through `spare`).
+void SortBucket(std::vector<Keyed>& sorted, std::size_t begin, std::size_t end, uint64_t varying, int done,
+                std::vector<Keyed>& spare) {
+  const Digit digit(varying, done, BucketBits(end - begin));
+  if (digit.bits() <= 1) {
+    std::sort(sorted.begin() + begin, sorted.begin() + end, AlongCurve);
+    return;
+  }
+  std::vector<std::size_t> counts(digit.buckets(), 0);
+  for (std::size_t m = begin; m < end; ++m) ++counts[digit(sorted[m].key)];
+  const std::vector<std::size_t> start = BucketStarts(std::move(counts), 0);
+  std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+  spare.resize(end - begin);
+  for (std::size_t m = begin; m < end; ++m) spare[fill[digit(sorted[m].key)]++] = sorted[m];
+  for (std::size_t c = 0; c + 1 < start.size(); ++c)
+    std::sort(spare.begin() + start[c], spare.begin() + start[c + 1], AlongCurve);
+  std::copy(spare.begin(), spare.end(), sorted.begin() + begin);
+}
+
+// The points along the curve: read from the list into at most 256 buckets by
+// the highest bits their keys may differ in (one pass over memory with a few
+// write streams), then every bucket sorted while it is in the cache; so the
+// work a point costs hardly grows with the picture.
+std::vector<Keyed> SortedAlongCurve(const VectorStore& store, int count) {
   auto taken = [count](const VectorNode& v) {
     return v.number <= count && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
   };
@@ -174,24 +203,43 @@ Groups GroupCandidates(const VectorStore& store, int count) {
       ++n;
     }
   const MortonKey key(lo, hi);
-  std::vector<Keyed> items;
-  items.reserve(n);
-  uint64_t varying = 0;
+  auto keyed = [&](const VectorNode& v) {
+    const Point p{v.x + 0.0, v.y + 0.0, v.z + 0.0};
+    return Keyed{key(p), p, v.number};
+  };
+  const uint64_t varying = key.Varying(hi);
+  const Digit digit(varying, 0, BucketBits(n));
+  std::vector<Keyed> sorted(n);
+  std::vector<std::size_t> counts(digit.buckets(), 0);
+  for (const VectorNode& v : store.vectors)
+    if (taken(v)) ++counts[digit(keyed(v).key)];
+  const std::vector<std::size_t> start = BucketStarts(std::move(counts), 0);
+  std::vector<std::size_t> fill(start.begin(), start.end() - 1);
   for (const VectorNode& v : store.vectors)
     if (taken(v)) {
-      const Point p{v.x + 0.0, v.y + 0.0, v.z + 0.0};
-      items.push_back({key(p), p, v.number});
-      varying |= items.back().key ^ items.front().key;
+      const Keyed e = keyed(v);
+      sorted[fill[digit(e.key)]++] = e;
     }
-  SortAlongCurve(items, varying);
+  std::vector<Keyed> spare;
+  for (std::size_t b = 0; b + 1 < start.size(); ++b)
+    if (start[b + 1] - start[b] > 1) SortBucket(sorted, start[b], start[b + 1], varying, digit.bits(), spare);
+  return sorted;
+}
+
+Groups GroupCandidates(const VectorStore& store, int count) {
+  const std::vector<Keyed> items = SortedAlongCurve(store, count);
   Groups out;
+  out.points.reserve(items.size());
+  out.keys.reserve(items.size());
+  out.first.reserve(items.size() + 1);
   out.numbers.reserve(items.size());
   for (std::size_t m = 0; m < items.size(); ++m) {
     const Point& p = items[m].p;
-    const bool same = m > 0 && p.x == out.points.back().x && p.y == out.points.back().y && p.z == out.points.back().z;
+    const bool same = m > 0 && p.x == out.points.back().p.x && p.y == out.points.back().p.y &&
+                      p.z == out.points.back().p.z;
     if (!same) {
       if (m > 0) out.first.push_back(static_cast<int>(m));
-      out.points.push_back(p);
+      out.points.push_back({p, static_cast<int>(out.points.size()), 0});
       out.keys.push_back(items[m].key);
     }
     out.numbers.push_back(items[m].number);
@@ -258,12 +306,8 @@ class Range {
 // their widest side.
 class BoxTree {
  public:
-  struct Item {
-    Point p;
-    int group;
-    int unused = 0;  // a whole 32 bytes, which move in two halves
-  };
-  explicit BoxTree(const Groups& groups);
+  // Takes the groups' points, which it orders as it needs.
+  explicit BoxTree(Groups& groups);
   // Calls visit(a, b) (items, once for every two) for the points whose
   // distance may lie within range, until visit returns false;
   // range may narrow as it goes. False when visit or progress said stop.
@@ -286,8 +330,7 @@ class BoxTree {
   int64_t leaf_count_ = 0;
 };
 
-BoxTree::BoxTree(const Groups& groups) : items_(groups.points.size()) {
-  for (std::size_t n = 0; n < items_.size(); ++n) items_[n] = {groups.points[n], static_cast<int>(n), 0};
+BoxTree::BoxTree(Groups& groups) : items_(std::move(groups.points)) {
   nodes_.reserve(2 * items_.size() / kLeafSize + 2);
   if (!items_.empty()) BuildAlongCurve(groups.keys, 0, static_cast<int>(items_.size()));
 }
@@ -432,11 +475,11 @@ bool BoxTree::ForEachPair(const Range& range, Progress& progress, Visit&& visit)
 
 // The upper bound of the closest distance that bounds the search: the closest
 // of neighbours along the Morton curve the groups follow.
-Real MortonEstimate(const std::vector<Point>& points) {
+Real MortonEstimate(const std::vector<Item>& points) {
   Real best = INFINITY;
   for (std::size_t n = 0; n < points.size(); ++n)
     for (std::size_t m = n + 1; m < points.size() && m <= n + 3; ++m)
-      best = std::min(best, Distance(points[n], points[m]));
+      best = std::min(best, Distance(points[n].p, points[m].p));
   return best;
 }
 
@@ -542,7 +585,7 @@ bool ClosestPair(const VectorStore& store, int count, VectorPair& pair, Real& di
 bool ClosestPair(const VectorStore& store, int count, VectorPair& pair, Real& distance, Progress& progress,
                  bool& stopped) {
   stopped = false;
-  const Groups groups = GroupCandidates(store, count);
+  Groups groups = GroupCandidates(store, count);
   // Coincident points are the closest there are; among them the highest i, then j.
   bool found = false;
   for (int g = 0; g < groups.count(); ++g) {
@@ -596,7 +639,7 @@ PairSearchEnd PairsAtDistance(const VectorStore& store, int count, Real d0, Real
   if (!std::isfinite(d0) || !std::isfinite(tolerance))
     return AllPairsAtDistance(store, count, d0, tolerance, most, out) ? PairSearchEnd::kComplete
                                                                        : PairSearchEnd::kTooMany;
-  const Groups groups = GroupCandidates(store, count);
+  Groups groups = GroupCandidates(store, count);
   // How many pairs the search makes, counted before any is written.
   const bool within = WithinTolerance(0, d0, tolerance);
   uint64_t pairs = 0;
