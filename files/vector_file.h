@@ -12,7 +12,6 @@
 
 namespace orv {
 
-constexpr int kProgressVectors = 100000;  // opening or saving more vectors shows its progress
 constexpr std::size_t kSplitVectorLinesFrom = 20000;  // fewer lines are read on one thread
 
 // Replaces the lattice description, vectors and connections by those of

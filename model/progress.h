@@ -6,6 +6,9 @@
 
 namespace orv {
 
+// Opening, saving or printing a picture of more vectors shows its progress.
+constexpr int kProgressVectors = 100000;
+
 class Progress {
  public:
   virtual ~Progress() = default;

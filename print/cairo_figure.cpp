@@ -194,13 +194,13 @@ Refusal CairoFailed(cairo_status_t status) {
 // the drawing. An image gets white paper under a page in gray and its marks
 // one by one.
 cairo_status_t Draw(cairo_surface_t* surface, double scale, bool image, const Workspace& ws, std::string_view stamp,
-                    const FigureOptions& options) {
+                    const FigureOptions& options, Progress& progress, bool& stopped) {
   Context cr(cairo_create(surface));
   cairo_scale(cr.get(), scale, scale);
   cairo_set_line_cap(cr.get(), CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr.get(), CAIRO_LINE_JOIN_MITER);
   CairoCanvas canvas(cr.get(), options.colour, ws.settings.paper_colour, image);
-  DrawPage(canvas, ws, stamp, options.colour);
+  stopped = !DrawPage(canvas, ws, stamp, options.colour, progress);
   const cairo_status_t status = cairo_status(cr.get());
   cr.reset();
   cairo_surface_flush(surface);
@@ -223,7 +223,7 @@ Real CairoTextWidth(std::string_view font, Real size, std::string_view text) {
 }
 
 Refusal CairoFigureBytes(const Workspace& ws, std::string_view stamp, FigureFormat format,
-                         const FigureOptions& options, std::string& bytes) {
+                         const FigureOptions& options, std::string& bytes, Progress& progress) {
   bytes.clear();
   if (options.png_dpi < 1 || options.png_dpi > kMaxPngDpi)
     return Refuse("A PNG figure is drawn at 1 to ", kMaxPngDpi, " dpi, not ", options.png_dpi, " !");
@@ -231,7 +231,9 @@ Refusal CairoFigureBytes(const Workspace& ws, std::string_view stamp, FigureForm
   const int width = static_cast<int>(std::ceil(kPageWidth * scale));
   const int height = static_cast<int>(std::ceil(kPageHeight * scale));
   Surface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-  cairo_status_t status = Draw(image.get(), scale, true, ws, stamp, options);
+  bool stopped = false;
+  cairo_status_t status = Draw(image.get(), scale, true, ws, stamp, options, progress, stopped);
+  if (stopped) return Refusal::Stopped();
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png_stream(image.get(), AppendBytes, &bytes);
   if (status != CAIRO_STATUS_SUCCESS) return CairoFailed(status);
   return {};

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <charconv>
 
 #include "platform/graphics.h"
@@ -74,18 +75,20 @@ Rgb FigureCanvas::ColourOf(int palette_index) {
 }
 
 Refusal WriteFigure(const Workspace& ws, std::string_view stamp, const std::string& host_path, FigureFormat format,
-                    const FigureOptions& options) {
-  std::string bytes;
+                    const FigureOptions& options, Progress& progress) {
+  std::optional<std::string> bytes;
   if (format == FigureFormat::kSvg) {
-    bytes = SvgFigureText(ws, stamp, options);
+    bytes = SvgFigureText(ws, stamp, options, progress);
   } else if (format == FigureFormat::kPdf) {
-    bytes = PdfFigureBytes(ws, stamp, options, CairoTextWidth);
+    bytes = PdfFigureBytes(ws, stamp, options, CairoTextWidth, progress);
   } else if (format == FigureFormat::kPng) {
-    if (Refusal refused = CairoFigureBytes(ws, stamp, format, options, bytes)) return refused;
+    bytes.emplace();
+    if (Refusal refused = CairoFigureBytes(ws, stamp, format, options, *bytes, progress)) return refused;
   } else {
-    bytes = PageText(ws, stamp);  // the designed page, whatever the options
+    bytes = PageText(ws, stamp, progress);  // the designed page, whatever the options
   }
-  if (!WriteWholeFile(host_path, bytes)) return Refuse("Cannot write ", host_path, " !");
+  if (!bytes) return Refusal::Stopped();  // the file as it was
+  if (!WriteWholeFile(host_path, *bytes)) return Refuse("Cannot write ", host_path, " !");
   return {};
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/progress.h"
 #include "model/refusal.h"
 #include "model/workspace.h"
 
@@ -29,8 +30,11 @@ struct FigureOptions {
 
 // Writes the page of ws as a figure of format to the file at host_path; stamp
 // is the page's date line. kPostScript writes the designed page (PageText)
-// and takes no options. A refusal says why nothing was written.
+// and takes no options. A refusal says why nothing was written; progress
+// hears how far the drawing has come for a picture of more than
+// kProgressVectors vectors, and when it asks to stop, nothing is written and
+// the refusal is Refusal::Stopped().
 Refusal WriteFigure(const Workspace& ws, std::string_view stamp, const std::string& host_path, FigureFormat format,
-                    const FigureOptions& options);
+                    const FigureOptions& options, Progress& progress = SilentProgress());
 
 }  // namespace orv

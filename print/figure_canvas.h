@@ -2,6 +2,7 @@
 // GSave/GRestore, the flip from the page's points (y up) to a figure's (y down
 // from the top), and the colour an ink stands for.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,17 +81,20 @@ class FigureCanvas : public PageCanvas {
   std::vector<State> states_{State{}};
 };
 
-// The page of ws as an SVG document.
-std::string SvgFigureText(const Workspace& ws, std::string_view stamp, const FigureOptions& options);
+// The page of ws as an SVG document; none when progress asked to stop (as
+// for the figures below; progress hears of pictures of more than
+// kProgressVectors vectors).
+std::optional<std::string> SvgFigureText(const Workspace& ws, std::string_view stamp, const FigureOptions& options,
+                                         Progress& progress);
 // The width of text in a PostScript font (cairo's nearest face) at size points.
 using TextWidthFunction = Real (*)(std::string_view font, Real size, std::string_view text);
 Real CairoTextWidth(std::string_view font, Real size, std::string_view text);
 // The page of ws as a PDF document; width measures the centred texts.
-std::string PdfFigureBytes(const Workspace& ws, std::string_view stamp, const FigureOptions& options,
-                           TextWidthFunction width);
+std::optional<std::string> PdfFigureBytes(const Workspace& ws, std::string_view stamp, const FigureOptions& options,
+                                          TextWidthFunction width, Progress& progress);
 // The page of ws as a PNG file's bytes, drawn by cairo; a refusal says why
-// there are none.
+// there are none (Refusal::Stopped() when progress asked to stop).
 Refusal CairoFigureBytes(const Workspace& ws, std::string_view stamp, FigureFormat format,
-                         const FigureOptions& options, std::string& bytes);
+                         const FigureOptions& options, std::string& bytes, Progress& progress);
 
 }  // namespace orv

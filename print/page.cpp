@@ -1,5 +1,6 @@
 #include "print/page_text.h"
 
+#include <optional>
 #include <utility>
 
 #include "model/numbers.h"
@@ -173,10 +174,30 @@ void PrintConnection(const Pass& pass, const ConnectionNode& c) {
   }
 }
 
-void PrintPicture(const Pass& pass) {
-  for (const VectorNode& v : pass.ws.store.vectors) PrintVector(pass, v);
+// How many of the picture's marks are drawn, told every few thousand.
+class MarksDrawn {
+ public:
+  MarksDrawn(const Workspace& ws, int passes, Progress& progress)
+      : progress_(ws.store.vectors.size() > kProgressVectors ? progress : SilentProgress()),
+        total_(passes * int64_t(ws.store.vectors.size() + (ws.settings.show_connections ? ws.store.connections.size() : 0))) {}
+  bool Next() { return (++done_ & 4095) != 0 || progress_.Step(done_, total_); }
+
+ private:
+  Progress& progress_;
+  int64_t total_, done_ = 0;
+};
+
+bool PrintPicture(const Pass& pass, MarksDrawn& drawn) {
+  for (const VectorNode& v : pass.ws.store.vectors) {
+    PrintVector(pass, v);
+    if (!drawn.Next()) return false;
+  }
   if (pass.ws.settings.show_connections)
-    for (const ConnectionNode& c : pass.ws.store.connections) PrintConnection(pass, c);
+    for (const ConnectionNode& c : pass.ws.store.connections) {
+      PrintConnection(pass, c);
+      if (!drawn.Next()) return false;
+    }
+  return true;
 }
 
 }  // namespace
@@ -193,31 +214,39 @@ Real CircleGray(int colour) {
   return 0.8 * (1.0 - luminance);
 }
 
-void DrawPage(PageCanvas& page, const Workspace& ws, std::string_view stamp, bool colour) {
+bool DrawPage(PageCanvas& page, const Workspace& ws, std::string_view stamp, bool colour, Progress& progress) {
   // Heading and foot stand out on the screen's paper as the screen's own texts do.
   const Ink lettering{0, colour ? ContrastColour(ws.settings.paper_colour) : -1};
   Heading(page, stamp, lettering);
   page.GSave();
   page.SetFont("Helvetica", 8);
   page.Translate(kBodyLeft, kBodyBottom);
-  if (colour && ws.settings.stereo) {
+  const bool stereo = colour && ws.settings.stereo;
+  MarksDrawn drawn(ws, stereo ? 2 : 1, progress);
+  if (stereo) {
     // The screen's two images, the left eye's first, the right eye's over
     // it, each whole before the other (a figure may gather a state's marks).
     for (const auto& [eye, eye_colour] : {std::pair{-kEyeOffset, kLeftEyeColour}, {kEyeOffset, kRightEyeColour}}) {
       page.GSave();
-      PrintPicture(Pass{page, ws, true, eye, eye_colour});
+      if (!PrintPicture(Pass{page, ws, true, eye, eye_colour}, drawn)) return false;
       page.GRestore();
     }
-  } else {
-    PrintPicture(Pass{page, ws, colour});
+  } else if (!PrintPicture(Pass{page, ws, colour}, drawn)) {
+    return false;
   }
   page.GRestore();
   Foot(page, ws.files.print_file_name, lettering);
+  return true;
 }
 
 std::string PageText(const Workspace& ws, std::string_view stamp) {
+  std::optional<std::string> text = PageText(ws, stamp, SilentProgress());
+  return std::move(*text);
+}
+
+std::optional<std::string> PageText(const Workspace& ws, std::string_view stamp, Progress& progress) {
   PsPage page;
-  DrawPage(page, ws, stamp, false);
+  if (!DrawPage(page, ws, stamp, false, progress)) return std::nullopt;
   return page.text();
 }
 

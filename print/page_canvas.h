@@ -7,6 +7,7 @@
 #pragma once
 #include <string_view>
 
+#include "model/progress.h"
 #include "model/types.h"
 #include "model/workspace.h"
 
@@ -48,7 +49,11 @@ class PageCanvas {
 
 // Draws the page of ws: heading, the picture the viewer's last frame left,
 // foot. In colour (for figures), marks carry the screen's colours and a
-// stereo picture becomes the screen's red/cyan pair of images.
-void DrawPage(PageCanvas& page, const Workspace& ws, std::string_view stamp, bool colour);
+// stereo picture becomes the screen's red/cyan pair of images. progress hears
+// how many of the picture's marks are drawn, for a picture of more than
+// kProgressVectors vectors; false when it asked to stop (the page is then
+// incomplete).
+bool DrawPage(PageCanvas& page, const Workspace& ws, std::string_view stamp, bool colour,
+              Progress& progress = SilentProgress());
 
 }  // namespace orv

@@ -219,10 +219,10 @@ std::string PdfDocument(const std::string& content, const std::map<std::string, 
 
 }  // namespace
 
-std::string PdfFigureBytes(const Workspace& ws, std::string_view stamp, const FigureOptions& options,
-                           TextWidthFunction width) {
+std::optional<std::string> PdfFigureBytes(const Workspace& ws, std::string_view stamp, const FigureOptions& options,
+                                          TextWidthFunction width, Progress& progress) {
   PdfCanvas pdf(options.colour, ws.settings.paper_colour, width);
-  DrawPage(pdf, ws, stamp, options.colour);
+  if (!DrawPage(pdf, ws, stamp, options.colour, progress)) return std::nullopt;
   return PdfDocument(pdf.content(), pdf.fonts(), kPrintCreator);
 }
 

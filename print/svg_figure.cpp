@@ -143,9 +143,10 @@ class SvgCanvas : public FigureCanvas {
 
 }  // namespace
 
-std::string SvgFigureText(const Workspace& ws, std::string_view stamp, const FigureOptions& options) {
+std::optional<std::string> SvgFigureText(const Workspace& ws, std::string_view stamp, const FigureOptions& options,
+                                         Progress& progress) {
   SvgCanvas svg(options.colour, ws.settings.paper_colour);
-  DrawPage(svg, ws, stamp, options.colour);
+  if (!DrawPage(svg, ws, stamp, options.colour, progress)) return std::nullopt;
   return std::move(svg.text());
 }
 

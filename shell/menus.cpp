@@ -2,28 +2,20 @@
 
 #include "platform/paths.h"
 #include "print/figure.h"
-#include "print/page_text.h"
-#include "print/postscript.h"
 #include "shell/click_zones.h"
 #include "widgets/draw.h"
 #include "widgets/input.h"
 #include "widgets/popup.h"
+#include "widgets/progress_note.h"
 #include "widgets/stamp.h"
 
 namespace orv {
 
+// The page as PostScript ("VECTOR.PS") or, named so, as an SVG, PDF or PNG
+// figure, in the screen's colours when the name asks for them ("quartz-c.pdf").
+// A large picture shows how far the drawing has come and may be stopped; the
+// file is then left as it was.
 void PrintPage(Workspace& ws, Ui& ui) {
-  const std::string dos_name = "PS\\" + ws.files.print_file_name;
-  const std::string text = PageText(ws, DateTimeStamp(ui.machine, 255));
-  if (MakeFolder("PS") && WriteWholeFile(HostPath(dos_name), text))
-    ShowDone(ui);
-  else
-    MessageBox(ui, "Cannot write " + dos_name + " !");
-}
-
-// The page as an SVG, PDF or PNG figure, named as typed; in the screen's
-// colours when the name asks for them ("quartz-c.pdf").
-void PrintFigure(Workspace& ws, Ui& ui) {
   const std::string& name = ws.files.print_file_name;
   const std::string dos_name = "PS\\" + name;
   FigureOptions options;
@@ -32,8 +24,11 @@ void PrintFigure(Workspace& ws, Ui& ui) {
     MessageBox(ui, "Cannot write " + dos_name + " !");
     return;
   }
-  const Refusal refused =
-      WriteFigure(ws, DateTimeStamp(ui.machine, 255), HostPath(dos_name), FigureFormatOf(name), options);
+  ProgressNote progress(ui, "Print", ws.progress_after_ms);
+  const Refusal refused = WriteFigure(ws, DateTimeStamp(ui.machine, 255), HostPath(dos_name),
+                                      FigureFormatOf(name), options, progress);
+  progress.Close();
+  if (ShowIfStopped(ui, refused)) return;
   if (refused)
     MessageBox(ui, "Cannot write " + dos_name + " !");
   else
@@ -104,10 +99,7 @@ void PrintMenu(Workspace& ws, Ui& ui) {
     default: break;
   }
   ws.files.print_file_name = PrintFileName(ws.files.print_file_name);
-  if (print && FigureFormatOf(ws.files.print_file_name) != FigureFormat::kPostScript)
-    PrintFigure(ws, ui);
-  else if (print)
-    PrintPage(ws, ui);
+  if (print) PrintPage(ws, ui);
   Pause(ui);
 }
 

@@ -284,5 +284,71 @@ TEST_F(FigureTest, PostScriptFormatWritesTheDesignedPage) {
   EXPECT_EQ(text.str(), PageText(ws_, kStamp));
 }
 
+// Records the steps it hears; says stop at step stop_at (counting from 1).
+class StepsHeard final : public Progress {
+ public:
+  explicit StepsHeard(int stop_at = -1) : stop_at_(stop_at) {}
+  bool Step(int64_t done, int64_t total) override {
+    steps.push_back(done);
+    last_total = total;
+    return static_cast<int>(steps.size()) != stop_at_;
+  }
+  std::vector<int64_t> steps;
+  int64_t last_total = 0;
+
+ private:
+  int stop_at_;
+};
+
+// Printing a picture of more than kProgressVectors vectors tells how far it
+// has come (every mark: each vector and connection, twice for the two images
+// of a colour stereo figure), and a stop leaves the file as it was; a picture
+// of kProgressVectors vectors prints quietly.
+TEST_F(FigureTest, ALargePictureTellsItsProgressAndAStopWritesNothing) {
+  auto picture = [&](int n) {
+    ws_.store.BuildVectorList(std::vector<VectorEntry>(n), 3);
+    std::vector<ConnectionNode> joins;
+    for (int i = 1; i < n; i += 2) joins.push_back({i, i + 1, 5});
+    ws_.store.BuildConnectionList(joins);
+    ws_.settings.show_connections = true;
+    return static_cast<int64_t>(n + joins.size());
+  };
+  const std::string path = (dir_ / "large").string();
+  picture(kProgressVectors);
+  StepsHeard quiet;
+  ASSERT_FALSE(WriteFigure(ws_, kStamp, path, FigureFormat::kPostScript, {}, quiet));
+  EXPECT_TRUE(quiet.steps.empty());
+
+  const int64_t marks = picture(kProgressVectors + 1);
+  struct Case {
+    FigureFormat format;
+    bool colour_stereo;
+  };
+  for (const Case& c : {Case{FigureFormat::kPostScript, false}, Case{FigureFormat::kSvg, true},
+                        Case{FigureFormat::kPdf, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.format));
+    ws_.settings.stereo = c.colour_stereo;
+    FigureOptions options;
+    options.colour = c.colour_stereo;
+    StepsHeard heard;
+    ASSERT_FALSE(WriteFigure(ws_, kStamp, path, c.format, options, heard));
+    const int64_t total = (c.colour_stereo ? 2 : 1) * marks;
+    EXPECT_EQ(heard.last_total, total);
+    ASSERT_GE(heard.steps.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(heard.steps.begin(), heard.steps.end()));
+    EXPECT_GT(heard.steps.back(), total - 4096);
+  }
+  ws_.settings.stereo = false;
+  for (FigureFormat format : {FigureFormat::kPostScript, FigureFormat::kSvg, FigureFormat::kPdf, FigureFormat::kPng}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    std::ofstream(path, std::ios::binary) << "old contents";
+    StepsHeard stopping(2);
+    EXPECT_TRUE(WriteFigure(ws_, kStamp, path, format, {}, stopping).stopped());
+    EXPECT_EQ(stopping.steps.size(), 2u);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old contents");
+  }
+}
+
 }  // namespace
 }  // namespace orv

@@ -207,6 +207,27 @@ TEST(StoppingLongCommands, AnOpeningStoppedByEscapeKeepsThePicture) {
   EXPECT_EQ(ws.files.vector_file_name, "cubic_f.vec");
 }
 
+// Printing many vectors as a PNG figure through the print menu: the note
+// counts, and Escape stops the drawing with no file written; as PostScript
+// it runs to the end.
+TEST(StoppingLongCommands, PrintingManyVectorsShowsItsProgressAndMayBeStopped) {
+  const std::vector<std::string> png = {harness::kPrint, harness::ListRow(2), "key many.png{Enter}"};
+  const std::vector<std::string> page = {harness::kPrint, harness::ListRow(2), "key many{Enter}", "wait 1000"};
+  ProgramRun run = RunInProcess("print-many", Joined({png, {kEscape}, page, {kQuit}}),
+                                [](Workspace& w, Ui& ui) {
+                                  std::string refused;
+                                  OpenMany(w, ui, refused);
+                                  w.progress_after_ms = 0;
+                                });
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_TRUE(ShowsPercentage(run, "Print")) << run.transcript;
+  EXPECT_TRUE(HasLine(run, "note: stopped")) << run.transcript;
+  EXPECT_TRUE(HasLine(run, "note: Done !")) << run.transcript;
+  EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << run.transcript;
+  EXPECT_FALSE(std::filesystem::exists(run.workdir + "/PS/MANY.PNG"));
+  EXPECT_TRUE(ReadAll(run.workdir + "/PS/MANY.PS").starts_with("%!  "));
+}
+
 // The progress note itself on a headless machine, whose clock moves only with
 // delays and input polls.
 class ProgressNoteTest : public ::testing::Test {
