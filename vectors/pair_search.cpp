@@ -331,7 +331,7 @@ class BoxTree {
 };
 
 BoxTree::BoxTree(Groups& groups) : items_(std::move(groups.points)) {
-  nodes_.reserve(2 * items_.size() / kLeafSize + 2);
+  nodes_.reserve(items_.size() + 1);  // leaves of the curve hold from one to kLeafSize points
   if (!items_.empty()) BuildAlongCurve(groups.keys, 0, static_cast<int>(items_.size()));
 }
 
@@ -474,13 +474,17 @@ bool BoxTree::ForEachPair(const Range& range, Progress& progress, Visit&& visit)
 }
 
 // The upper bound of the closest distance that bounds the search: the closest
-// of neighbours along the Morton curve the groups follow.
+// of neighbours along the Morton curve the groups follow, in doubles (the
+// search's range is a little wider than asked for, which covers their rounding).
 Real MortonEstimate(const std::vector<Item>& points) {
-  Real best = INFINITY;
+  double best = INFINITY;
   for (std::size_t n = 0; n < points.size(); ++n)
-    for (std::size_t m = n + 1; m < points.size() && m <= n + 3; ++m)
-      best = std::min(best, Distance(points[n].p, points[m].p));
-  return best;
+    for (std::size_t m = n + 1; m < points.size() && m <= n + 3; ++m) {
+      const Point &p = points[n].p, &q = points[m].p;
+      const double dx = q.x - p.x, dy = q.y - p.y, dz = q.z - p.z;
+      best = std::min(best, dx * dx + dy * dy + dz * dz);
+    }
+  return best > 1e-280 ? std::sqrt(best) : INFINITY;  // a square lost below the doubles bounds nothing
 }
 
 // The pair of two numbers, higher first; false when the search of the list
