@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -457,6 +458,54 @@ TEST(Measure, SearchesMatchTheWalkOnEveryArrangement) {
         ASSERT_EQ(Triples(tiled->store.connections), Triples(expected.connections))
             << first << " " << second << " tolerance " << tolerance;
       }
+  }
+}
+
+// Pictures large enough that the points are sorted in buckets, a crowded
+// bucket once more, and points that share a cell of the curve split by
+// their median: the searches still find what the walk finds.
+TEST(Measure, SearchesMatchTheWalkOnLargerPictures) {
+  std::mt19937 rng(31);
+  std::uniform_real_distribution<Real> unit(0, 1);
+  auto cloud = [&](int n, Real side) {
+    std::vector<Point> out;
+    for (int k = 0; k < n; ++k) out.push_back({side * unit(rng), side * unit(rng), side * unit(rng)});
+    return out;
+  };
+  std::vector<std::vector<Point>> pictures;
+  pictures.push_back(cloud(2000, 10));  // buckets of a few hundred
+  std::vector<Point> crowded = cloud(1800, 0.5);  // one bucket of thousands
+  for (const Point& p : cloud(300, 10)) crowded.push_back(p);
+  for (int k = 0; k < 200; ++k) crowded.push_back(crowded[rng() % crowded.size()]);  // coincident piles
+  pictures.push_back(crowded);
+  std::vector<Point> sheet;
+  for (int k = 0; k < 2000; ++k) sheet.push_back({Real(k % 40), Real(k / 40), 0});
+  pictures.push_back(sheet);
+  std::vector<Point> one_cell = cloud(1500, 1e-3);  // far apart from one point: a cell for all
+  one_cell.push_back({1e5, 0, 0});
+  pictures.push_back(one_cell);
+
+  for (std::size_t kind = 0; kind < pictures.size(); ++kind) {
+    SCOPED_TRACE("picture " + std::to_string(kind));
+    auto ws = WithPoints(pictures[kind]);
+    const int count = ws->vector_count();
+    const Closest want = ShortestByWalk(ws->store, count);
+    EXPECT_EQ(ShowShortest(*ws).message,
+              IntToTextBare(want.i) + " & " + IntToTextBare(want.j) + " : " + RealToText(want.min, 6, 3));
+    for (const auto& [first, second, tolerance] : {std::tuple{1, 2, 0.0007}, std::tuple{5, 9, 0.2}}) {
+      auto tiled = WithPoints(pictures[kind]);
+      const VectorNode &a = *tiled->store.FindVector(first), &b = *tiled->store.FindVector(second);
+      const Real d0 = kind == 2 ? 1.0 : PointDistance(a.x, a.y, a.z, b.x, b.y, b.z);
+      VectorStore expected;
+      expected.BuildConnectionList(TilingByWalk(tiled->store, count, d0, tolerance, 6));
+      std::vector<VectorPair> got;
+      ASSERT_TRUE(PairsAtDistance(tiled->store, count, d0, tolerance, SIZE_MAX, got));
+      std::vector<ConnectionNode> lines;
+      for (const VectorPair& pair : got) lines.push_back({pair.i, pair.j, 6});
+      VectorStore found;
+      found.BuildConnectionList(lines);
+      ASSERT_EQ(Triples(found.connections), Triples(expected.connections)) << first << " " << second;
+    }
   }
 }
 
