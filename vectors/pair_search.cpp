@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "vectors/curve_buckets.h"
 #include "vectors/measure.h"
 
 namespace orv {
@@ -35,9 +36,7 @@ bool WithinTolerance(Real d, Real d0, Real tolerance) { return tolerance >= std:
 
 bool Before(const VectorPair& a, const VectorPair& b) { return a.i != b.i ? a.i > b.i : a.j > b.j; }
 
-struct Point {
-  Real x = 0, y = 0, z = 0;
-};
+using Point = SpacePoint;
 
 Real Distance(const Point& p, const Point& q) { return PointDistance(p.x, p.y, p.z, q.x, q.y, q.z); }
 
@@ -50,13 +49,10 @@ struct Item {
 };
 
 // The finite points numbered up to count, grouped where they coincide (−0 and
-// 0 alike): group g is points[g] (until the tree of boxes takes them) with
-// the numbers numbers[first[g]] to numbers[first[g + 1] − 1], highest first.
-// The groups follow a Morton curve: keys[g] is group g's place on it, ascending.
+// 0 alike): group g has the numbers numbers[first[g]] to numbers[first[g + 1]
+// − 1], highest first; its point is the tree's item of group g.
 struct Groups {
-  std::vector<Item> points;
-  std::vector<uint64_t> keys;
-  std::vector<int> first{0};
+  std::vector<int> first;
   std::vector<int> numbers;
 
   int count() const { return static_cast<int>(first.size()) - 1; }
@@ -64,189 +60,6 @@ struct Groups {
   const int* begin(int g) const { return numbers.data() + first[g]; }
   const int* end(int g) const { return numbers.data() + first[g + 1]; }
 };
-
-// The place of a point along a Morton curve through the cube of the box lo
-// to hi's largest side: 21 bits of every coordinate, interleaved. The cells
-// are cubes, so that a run of the curve is compact in space however flat the
-// points lie. Coincident points share a key.
-class MortonKey {
- public:
-  MortonKey(const Real* lo, const Real* hi) {
-    Real side = 0;
-    for (int k = 0; k < 3; ++k) lo_[k] = lo[k], side = std::max(side, hi[k] - lo[k]);
-    scale_ = side > 0 ? 2097151.0 / side : 0.0;  // an infinite side gives one cell for all
-  }
-  uint64_t operator()(const Point& p) const {
-    return Spread(Cell(p.x, 0)) | Spread(Cell(p.y, 1)) << 1 | Spread(Cell(p.z, 2)) << 2;
-  }
-  // The bits in which the keys of points in the box may differ: those of a
-  // coordinate's cell below the cell of its largest value.
-  uint64_t Varying(const Real* hi) const {
-    uint64_t bits = 0;
-    for (int k = 0; k < 3; ++k) {
-      const uint64_t top = static_cast<uint64_t>(std::min(2097151.0, (hi[k] - lo_[k]) * scale_));
-      bits |= Spread((uint64_t{1} << std::bit_width(top)) - 1) << k;
-    }
-    return bits;
-  }
-
- private:
-  static uint64_t Spread(uint64_t v) {  // 21 bits to every third bit
-    v &= 0x1FFFFF;
-    v = (v | v << 32) & 0x1F00000000FFFFULL;
-    v = (v | v << 16) & 0x1F0000FF0000FFULL;
-    v = (v | v << 8) & 0x100F00F00F00F00FULL;
-    v = (v | v << 4) & 0x10C30C30C30C30C3ULL;
-    v = (v | v << 2) & 0x1249249249249249ULL;
-    return v;
-  }
-  uint64_t Cell(Real v, int k) const {
-    const Real q = (v - lo_[k]) * scale_;
-    return static_cast<uint64_t>(q >= 0 && q <= 2097151.0 ? q : 0.0);
-  }
-  Real lo_[3], scale_;
-};
-
-// A point with its number and key, as it is sorted along the curve.
-struct Keyed {
-  uint64_t key;
-  Point p;
-  int number;
-};
-
-// Along the curve; points of one cell by their coordinates, then numbers
-// highest first.
-bool AlongCurve(const Keyed& s, const Keyed& t) {
-  if (s.key != t.key) return s.key < t.key;
-  if (s.p.x != t.p.x) return s.p.x < t.p.x;
-  if (s.p.y != t.p.y) return s.p.y < t.p.y;
-  if (s.p.z != t.p.z) return s.p.z < t.p.z;
-  return s.number > t.number;
-}
-
-// Points a bucket, about, when the points are sorted along the curve: a few
-// dozen kilobytes, sorted in the cache.
-constexpr std::size_t kBucket = 512;
-
-// The highest bits of a key, up to 16, picked from those that may differ:
-// a bucket's number. Buckets come in the keys' order.
-class Digit {
- public:
-  Digit(uint64_t varying, int skip, int most) {
-    for (int b = 63; b >= 0 && count_ < most; --b)
-      if (varying >> b & 1) {
-        if (skip > 0) --skip;
-        else positions_[count_++] = b;
-      }
-  }
-  int bits() const { return count_; }
-  std::size_t buckets() const { return std::size_t{1} << count_; }
-  unsigned operator()(uint64_t key) const {
-    unsigned d = 0;
-    for (int i = 0; i < count_; ++i) d = d << 1 | static_cast<unsigned>(key >> positions_[i] & 1);
-    return d;
-  }
-
- private:
-  int positions_[16] = {}, count_ = 0;
-};
-
-// The number of bits that split n points into buckets of about kBucket.
-int BucketBits(std::size_t n) { return std::min(8, static_cast<int>(std::bit_width(n / kBucket))); }
-
-// Where the buckets of the counted digits start from `begin` on, and the end.
-std::vector<std::size_t> BucketStarts(std::vector<std::size_t> counts, std::size_t begin) {
-  std::size_t at = begin;
-  for (std::size_t& c : counts) {
-    const std::size_t size = c;
-    c = at;
-    at += size;
-  }
-  counts.push_back(at);
-  return counts;
-}
-
-// Sorts sorted[begin, end), a bucket of the first pass, along the curve while
-// it is in the cache: a large one by the next bits first (through `spare`).
-void SortBucket(std::vector<Keyed>& sorted, std::size_t begin, std::size_t end, uint64_t varying, int done,
-                std::vector<Keyed>& spare) {
-  const Digit digit(varying, done, BucketBits(end - begin));
-  if (digit.bits() <= 1) {
-    std::sort(sorted.begin() + begin, sorted.begin() + end, AlongCurve);
-    return;
-  }
-  std::vector<std::size_t> counts(digit.buckets(), 0);
-  for (std::size_t m = begin; m < end; ++m) ++counts[digit(sorted[m].key)];
-  const std::vector<std::size_t> start = BucketStarts(std::move(counts), 0);
-  std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-  spare.resize(end - begin);
-  for (std::size_t m = begin; m < end; ++m) spare[fill[digit(sorted[m].key)]++] = sorted[m];
-  for (std::size_t c = 0; c + 1 < start.size(); ++c)
-    std::sort(spare.begin() + start[c], spare.begin() + start[c + 1], AlongCurve);
-  std::copy(spare.begin(), spare.end(), sorted.begin() + begin);
-}
-
-// The points along the curve: read from the list into at most 256 buckets by
-// the highest bits their keys may differ in (one pass over memory with a few
-// write streams), then every bucket sorted while it is in the cache; so the
-// work a point costs hardly grows with the picture.
-std::vector<Keyed> SortedAlongCurve(const VectorStore& store, int count) {
-  auto taken = [count](const VectorNode& v) {
-    return v.number <= count && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-  };
-  Real lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
-  std::size_t n = 0;
-  for (const VectorNode& v : store.vectors)
-    if (taken(v)) {
-      const Real c[3] = {v.x + 0.0, v.y + 0.0, v.z + 0.0};
-      for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
-      ++n;
-    }
-  const MortonKey key(lo, hi);
-  auto keyed = [&](const VectorNode& v) {
-    const Point p{v.x + 0.0, v.y + 0.0, v.z + 0.0};
-    return Keyed{key(p), p, v.number};
-  };
-  const uint64_t varying = key.Varying(hi);
-  const Digit digit(varying, 0, BucketBits(n));
-  std::vector<Keyed> sorted(n);
-  std::vector<std::size_t> counts(digit.buckets(), 0);
-  for (const VectorNode& v : store.vectors)
-    if (taken(v)) ++counts[digit(keyed(v).key)];
-  const std::vector<std::size_t> start = BucketStarts(std::move(counts), 0);
-  std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-  for (const VectorNode& v : store.vectors)
-    if (taken(v)) {
-      const Keyed e = keyed(v);
-      sorted[fill[digit(e.key)]++] = e;
-    }
-  std::vector<Keyed> spare;
-  for (std::size_t b = 0; b + 1 < start.size(); ++b)
-    if (start[b + 1] - start[b] > 1) SortBucket(sorted, start[b], start[b + 1], varying, digit.bits(), spare);
-  return sorted;
-}
-
-Groups GroupCandidates(const VectorStore& store, int count) {
-  const std::vector<Keyed> items = SortedAlongCurve(store, count);
-  Groups out;
-  out.points.reserve(items.size());
-  out.keys.reserve(items.size());
-  out.first.reserve(items.size() + 1);
-  out.numbers.reserve(items.size());
-  for (std::size_t m = 0; m < items.size(); ++m) {
-    const Point& p = items[m].p;
-    const bool same = m > 0 && p.x == out.points.back().p.x && p.y == out.points.back().p.y &&
-                      p.z == out.points.back().p.z;
-    if (!same) {
-      if (m > 0) out.first.push_back(static_cast<int>(m));
-      out.points.push_back({p, static_cast<int>(out.points.size()), 0});
-      out.keys.push_back(items[m].key);
-    }
-    out.numbers.push_back(items[m].number);
-  }
-  out.first.push_back(static_cast<int>(items.size()));
-  return out;
-}
 
 // The distances a search looks for, lo to hi, widened a little for the
 // rounding of the boxes and of the quick test in doubles; the exact test is
@@ -306,8 +119,14 @@ class Range {
 // their widest side.
 class BoxTree {
  public:
-  // Takes the groups' points, which it orders as it needs.
-  explicit BoxTree(Groups& groups);
+  // Sorts the finite points numbered up to count along the curve, puts their
+  // numbers into `groups` and builds the tree over the distinct points; a
+  // bucket of the curve at a time, while it is in the cache.
+  BoxTree(const VectorStore& store, int count, Groups& groups);
+  // The closest of neighbours along the curve (an upper bound of the closest
+  // distance), in doubles: the search's range is a little wider than asked
+  // for, which covers their rounding. Infinite when a square was lost below them.
+  Real Estimate() const { return estimate_ > 1e-280 ? std::sqrt(estimate_) : INFINITY; }
   // Calls visit(a, b) (items, once for every two) for the points whose
   // distance may lie within range, until visit returns false;
   // range may narrow as it goes. False when visit or progress said stop.
@@ -320,7 +139,9 @@ class BoxTree {
     int begin = 0, end = 0;  // range in points_
     int right = -1;          // the second child; the first follows the node; -1 for a leaf
   };
-  int BuildAlongCurve(const std::vector<uint64_t>& keys, int begin, int end);
+  int BuildBuckets(CurveBuckets& buckets, std::size_t first, std::size_t last, Groups& groups);
+  int BuildBucket(CurveBuckets& buckets, std::size_t bucket, Groups& groups);
+  int BuildAlongCurve(const uint64_t* keys, int begin, int end);
   int Build(int begin, int end);
   int Split(int begin, int end, int axis);
   void BoxOfItems(Node& node) const;
@@ -328,11 +149,71 @@ class BoxTree {
   std::vector<Item> items_;    // in tree order
   std::vector<Node> nodes_;    // depth first
   int64_t leaf_count_ = 0;
+  double estimate_ = INFINITY;  // squared
+  std::vector<uint64_t> keys_;  // of the distinct points of the bucket at hand
+  std::vector<CurvePoint> spare_;
 };
 
-BoxTree::BoxTree(Groups& groups) : items_(std::move(groups.points)) {
-  nodes_.reserve(items_.size() + 1);  // leaves of the curve hold from one to kLeafSize points
-  if (!items_.empty()) BuildAlongCurve(groups.keys, 0, static_cast<int>(items_.size()));
+BoxTree::BoxTree(const VectorStore& store, int count, Groups& groups) {
+  CurveBuckets buckets = ScatterAlongCurve(store, count);
+  const std::size_t n = buckets.points.size();
+  items_.reserve(n);
+  nodes_.reserve(n + 1);  // leaves of the curve hold from one to kLeafSize points
+  groups.first.clear();
+  groups.first.reserve(n + 1);
+  groups.numbers.clear();
+  groups.numbers.reserve(n);
+  BuildBuckets(buckets, 0, buckets.start.size() - 1, groups);
+  groups.first.push_back(static_cast<int>(groups.numbers.size()));
+}
+
+// The tree over the buckets first to last − 1, split where the buckets'
+// numbers (their keys' highest bits) change, as the curve splits within a
+// bucket; -1 when they are all empty.
+int BoxTree::BuildBuckets(CurveBuckets& buckets, std::size_t first, std::size_t last, Groups& groups) {
+  const std::vector<std::size_t>& start = buckets.start;
+  while (first < last && start[first] == start[first + 1]) ++first;
+  while (last > first && start[last - 1] == start[last]) --last;
+  if (first == last) return -1;
+  if (last - first == 1) return BuildBucket(buckets, first, groups);
+  const std::size_t bit = std::size_t{1} << (std::bit_width(first ^ (last - 1)) - 1);
+  const std::size_t middle = (last - 1) & ~(bit - 1);  // the first bucket with that bit
+  const int index = static_cast<int>(nodes_.size());
+  nodes_.push_back(Node{});
+  BuildBuckets(buckets, first, middle, groups);
+  const int right = BuildBuckets(buckets, middle, last, groups);
+  Node& node = nodes_[index];
+  const Node &a = nodes_[index + 1], &b = nodes_[right];
+  for (int k = 0; k < 3; ++k) node.lo[k] = std::min(a.lo[k], b.lo[k]), node.hi[k] = std::max(a.hi[k], b.hi[k]);
+  node.begin = a.begin;
+  node.end = b.end;
+  node.right = right;
+  return index;
+}
+
+// Sorts a bucket, groups its points and builds the tree over them.
+int BoxTree::BuildBucket(CurveBuckets& buckets, std::size_t bucket, Groups& groups) {
+  const std::size_t begin = buckets.start[bucket], end = buckets.start[bucket + 1];
+  SortBucket(buckets, bucket, spare_);
+  const int first_item = static_cast<int>(items_.size());
+  keys_.clear();
+  for (std::size_t m = begin; m < end; ++m) {
+    const CurvePoint& e = buckets.points[m];
+    // Coincident points share a key and so a bucket.
+    const bool same = m > begin && e.p.x == items_.back().p.x && e.p.y == items_.back().p.y && e.p.z == items_.back().p.z;
+    if (!same) {
+      groups.first.push_back(static_cast<int>(groups.numbers.size()));
+      for (std::size_t back = 1; back <= 3 && back <= items_.size(); ++back) {
+        const Point& q = items_[items_.size() - back].p;
+        const double dx = q.x - e.p.x, dy = q.y - e.p.y, dz = q.z - e.p.z;
+        estimate_ = std::min(estimate_, dx * dx + dy * dy + dz * dz);
+      }
+      items_.push_back({e.p, static_cast<int>(items_.size()), 0});
+      keys_.push_back(e.key);
+    }
+    groups.numbers.push_back(e.number);
+  }
+  return BuildAlongCurve(keys_.data() - first_item, first_item, static_cast<int>(items_.size()));
 }
 
 void BoxTree::BoxOfItems(Node& node) const {
@@ -344,13 +225,12 @@ void BoxTree::BoxOfItems(Node& node) const {
 }
 
 // The items begin to end, in the order of their keys.
-int BoxTree::BuildAlongCurve(const std::vector<uint64_t>& keys, int begin, int end) {
+int BoxTree::BuildAlongCurve(const uint64_t* keys, int begin, int end) {
   const uint64_t differ = keys[begin] ^ keys[end - 1];
   if (end - begin <= kLeafSize || differ == 0) return Build(begin, end);
   const uint64_t bit = uint64_t{1} << (63 - std::countl_zero(differ));
-  const int middle = static_cast<int>(
-      std::partition_point(keys.begin() + begin, keys.begin() + end, [&](uint64_t k) { return !(k & bit); }) -
-      keys.begin());
+  const int middle =
+      static_cast<int>(std::partition_point(keys + begin, keys + end, [&](uint64_t k) { return !(k & bit); }) - keys);
   const int index = static_cast<int>(nodes_.size());
   nodes_.push_back(Node{{}, {}, begin, end, -1});
   BuildAlongCurve(keys, begin, middle);
@@ -473,20 +353,6 @@ bool BoxTree::ForEachPair(const Range& range, Progress& progress, Visit&& visit)
   return true;
 }
 
-// The upper bound of the closest distance that bounds the search: the closest
-// of neighbours along the Morton curve the groups follow, in doubles (the
-// search's range is a little wider than asked for, which covers their rounding).
-Real MortonEstimate(const std::vector<Item>& points) {
-  double best = INFINITY;
-  for (std::size_t n = 0; n < points.size(); ++n)
-    for (std::size_t m = n + 1; m < points.size() && m <= n + 3; ++m) {
-      const Point &p = points[n].p, &q = points[m].p;
-      const double dx = q.x - p.x, dy = q.y - p.y, dz = q.z - p.z;
-      best = std::min(best, dx * dx + dy * dy + dz * dz);
-    }
-  return best > 1e-280 ? std::sqrt(best) : INFINITY;  // a square lost below the doubles bounds nothing
-}
-
 // The pair of two numbers, higher first; false when the search of the list
 // would never make it.
 bool Ordered(int a, int b, VectorPair& pair) {
@@ -589,7 +455,8 @@ bool ClosestPair(const VectorStore& store, int count, VectorPair& pair, Real& di
 bool ClosestPair(const VectorStore& store, int count, VectorPair& pair, Real& distance, Progress& progress,
                  bool& stopped) {
   stopped = false;
-  Groups groups = GroupCandidates(store, count);
+  Groups groups;
+  const BoxTree tree(store, count, groups);
   // Coincident points are the closest there are; among them the highest i, then j.
   bool found = false;
   for (int g = 0; g < groups.count(); ++g) {
@@ -603,8 +470,8 @@ bool ClosestPair(const VectorStore& store, int count, VectorPair& pair, Real& di
   }
   if (groups.count() < 2) return false;
   Real best = kNoPairYet;
-  Range range(0, std::min(MortonEstimate(groups.points), kNoPairYet));
-  const bool complete = BoxTree(groups).ForEachPair(range, progress, [&](const auto& a, const auto& b) {
+  Range range(0, std::min(tree.Estimate(), kNoPairYet));
+  const bool complete = tree.ForEachPair(range, progress, [&](const auto& a, const auto& b) {
     const Real d = Distance(a.p, b.p);
     VectorPair candidate;
     if (d > best || !Ordered(groups.begin(a.group)[0], groups.begin(b.group)[0], candidate)) return true;
@@ -643,7 +510,8 @@ PairSearchEnd PairsAtDistance(const VectorStore& store, int count, Real d0, Real
   if (!std::isfinite(d0) || !std::isfinite(tolerance))
     return AllPairsAtDistance(store, count, d0, tolerance, most, out) ? PairSearchEnd::kComplete
                                                                        : PairSearchEnd::kTooMany;
-  Groups groups = GroupCandidates(store, count);
+  Groups groups;
+  const BoxTree tree(store, count, groups);
   // How many pairs the search makes, counted before any is written.
   const bool within = WithinTolerance(0, d0, tolerance);
   uint64_t pairs = 0;
@@ -653,7 +521,7 @@ PairSearchEnd PairsAtDistance(const VectorStore& store, int count, Real d0, Real
   std::vector<std::pair<int, int>> edges;  // groups at the distance
   bool too_many = false;
   const Range range(d0 - tolerance, d0 + tolerance);
-  const bool complete = BoxTree(groups).ForEachPair(range, progress, [&](const auto& a, const auto& b) {
+  const bool complete = tree.ForEachPair(range, progress, [&](const auto& a, const auto& b) {
     if (!WithinTolerance(Distance(a.p, b.p), d0, tolerance)) return true;
     edges.push_back({a.group, b.group});
     pairs += uint64_t(groups.size(a.group)) * groups.size(b.group);
