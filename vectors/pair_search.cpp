@@ -385,63 +385,73 @@ bool AllPairsAtDistance(const VectorStore& store, int count, Real d0, Real toler
   return true;
 }
 
-// The (number, group) of the groups taken, highest number first (and of
-// equal numbers the highest group). Numbers run densely, so they are counted
-// into place rather than sorted where their span is not much wider than they are.
-template <class Taken>
-std::vector<std::pair<int, int>> ByNumber(const Groups& groups, Taken taken) {
-  std::vector<std::pair<int, int>> out;
-  int64_t lowest = INT64_MAX, highest = INT64_MIN;
-  for (int g = 0; g < groups.count(); ++g)
-    if (taken(g))
-      for (const int* m = groups.begin(g); m != groups.end(g); ++m) {
-        out.push_back({*m, g});
-        lowest = std::min<int64_t>(lowest, *m), highest = std::max<int64_t>(highest, *m);
-      }
-  if (out.empty() || highest - lowest > 4 * int64_t(out.size()) + 1024) {
-    std::sort(out.begin(), out.end(), std::greater<>());
-    return out;
+// Sorts keys[begin, end) ascending by the bits `varying` holds, eight at a
+// time from the lowest, through spare.
+void SortDigits(std::vector<uint64_t>& keys, std::size_t begin, std::size_t end, uint64_t varying,
+                std::vector<uint64_t>& spare) {
+  constexpr int kBits = 8, kBuckets = 1 << kBits;
+  for (int shift = 0; shift < 64 && varying >> shift != 0; shift += kBits) {
+    if ((varying >> shift & (kBuckets - 1)) == 0) continue;
+    std::size_t start[kBuckets + 1] = {};
+    for (std::size_t n = begin; n < end; ++n) ++start[(keys[n] >> shift & (kBuckets - 1)) + 1];
+    start[0] = begin;
+    for (int d = 0; d < kBuckets; ++d) start[d + 1] += start[d];
+    for (std::size_t n = begin; n < end; ++n) spare[start[keys[n] >> shift & (kBuckets - 1)]++] = keys[n];
+    std::copy(spare.begin() + begin, spare.begin() + end, keys.begin() + begin);
   }
-  std::vector<std::size_t> place(highest - lowest + 2, 0);  // by highest − number
-  for (const auto& entry : out) ++place[highest - entry.first + 1];
-  for (std::size_t k = 1; k < place.size(); ++k) place[k] += place[k - 1];
-  std::vector<std::pair<int, int>> sorted(out.size());
-  for (auto entry = out.rbegin(); entry != out.rend(); ++entry) sorted[place[highest - entry->first]++] = *entry;
-  return sorted;
+}
+
+// Sorts the keys ascending: into 256 buckets by their highest bits that
+// differ (one pass through memory), then every bucket by the rest while it
+// is in the cache.
+void SortKeys(std::vector<uint64_t>& keys) {
+  uint64_t varying = 0;
+  for (uint64_t k : keys) varying |= k ^ keys.front();
+  std::vector<uint64_t> spare(keys.size());
+  const int top = std::bit_width(varying), shift = std::max(0, top - 8);
+  if (keys.size() < 4096 || shift == 0) {
+    SortDigits(keys, 0, keys.size(), varying, spare);
+    return;
+  }
+  std::size_t start[257] = {};
+  for (uint64_t k : keys) ++start[(k >> shift & 255) + 1];
+  for (int d = 0; d < 256; ++d) start[d + 1] += start[d];
+  std::size_t fill[256];
+  std::copy(start, start + 256, fill);
+  for (uint64_t k : keys) spare[fill[k >> shift & 255]++] = k;
+  keys.swap(spare);
+  const uint64_t rest = varying & ((uint64_t{1} << shift) - 1);
+  for (int d = 0; d < 256; ++d) SortDigits(keys, start[d], start[d + 1], rest, spare);
 }
 
 // Writes the pairs of the matched groups, i descending, then j descending:
 // the pairs within a group when `within`, and those between the two groups
-// of every edge.
+// of every edge. Each pair is a key of its two numbers, and the keys are sorted.
 void ExpandPairs(const Groups& groups, bool within, const std::vector<std::pair<int, int>>& edges,
                  std::vector<VectorPair>& out) {
-  const int count = groups.count();
-  std::vector<int> start(count + 1, 0), partners(2 * edges.size());
-  for (const auto& [a, b] : edges) ++start[a + 1], ++start[b + 1];
-  for (int g = 0; g < count; ++g) start[g + 1] += start[g];
-  std::vector<int> fill(start.begin(), start.end() - 1);
-  for (const auto& [a, b] : edges) partners[fill[a]++] = b, partners[fill[b]++] = a;
-
-  const std::vector<std::pair<int, int>> by_number = ByNumber(groups, [&](int g) {
-    return (within && groups.size(g) > 1) || start[g + 1] > start[g];
-  });
-
-  std::vector<int> lower;  // the partners of one number below it
-  for (const auto& entry : by_number) {
-    const int i = entry.first, g = entry.second;  // plain names: lambdas below take them
-    lower.clear();
-    int sources = 0;
-    auto take = [&](int h) {
-      const int* below = std::partition_point(groups.begin(h), groups.end(h), [&](int m) { return m >= i; });
-      if (below == groups.end(h)) return;
-      lower.insert(lower.end(), below, groups.end(h));
-      ++sources;
-    };
-    if (within) take(g);
-    for (int e = start[g]; e < start[g + 1]; ++e) take(partners[e]);
-    if (sources > 1) std::sort(lower.begin(), lower.end(), std::greater<>());
-    for (int j : lower)
-      if (i >= 2) out.push_back({i, j});
+  if (groups.numbers.empty()) return;
+  const auto [low, high] = std::minmax_element(groups.numbers.begin(), groups.numbers.end());
+  const int64_t lowest = *low;
+  const int bits = std::max(1, static_cast<int>(std::bit_width(static_cast<uint64_t>(*high - lowest))));
+  std::vector<uint64_t> keys;
+  keys.reserve(out.capacity());
+  auto pair = [&](int a, int b) {
+    const int i = std::max(a, b), j = std::min(a, b);
+    if (i >= 2) keys.push_back(static_cast<uint64_t>(i - lowest) << bits | static_cast<uint64_t>(j - lowest));
+  };
+  if (within)
+    for (int g = 0; g < groups.count(); ++g)
+      for (const int* x = groups.begin(g); x != groups.end(g); ++x)
+        for (const int* y = x + 1; y != groups.end(g); ++y) pair(*x, *y);
+  for (const auto& [a, b] : edges)
+    for (const int* x = groups.begin(a); x != groups.end(a); ++x)
+      for (const int* y = groups.begin(b); y != groups.end(b); ++y) pair(*x, *y);
+  SortKeys(keys);
+  const uint64_t mask = (uint64_t{1} << bits) - 1;
+  out.resize(keys.size());
+  for (std::size_t n = 0; n < keys.size(); ++n) {
+    const uint64_t k = keys[keys.size() - 1 - n];
+    out[n] = {static_cast<int>(static_cast<int64_t>(k >> bits) + lowest), static_cast<int>(static_cast<int64_t>(k & mask) + lowest)};
   }
 }
 
