@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/memory.h"
+
 namespace orv {
 namespace {
 
@@ -133,6 +135,7 @@ CurveBuckets ScatterAlongCurve(const VectorStore& store, int count) {
     if (taken(v)) ++counts[digit(keyed(v).key)];
   out.start = BucketStarts(std::move(counts), 0);
   std::vector<std::size_t> fill(out.start.begin(), out.start.end() - 1);
+  ReserveLarge(out.points, n);
   out.points.resize(n);
   for (const VectorNode& v : store.vectors)
     if (taken(v)) {

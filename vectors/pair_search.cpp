@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/memory.h"
 #include "vectors/curve_buckets.h"
 #include "vectors/measure.h"
 
@@ -157,12 +158,12 @@ class BoxTree {
 BoxTree::BoxTree(const VectorStore& store, int count, Groups& groups) {
   CurveBuckets buckets = ScatterAlongCurve(store, count);
   const std::size_t n = buckets.points.size();
-  items_.reserve(n);
-  nodes_.reserve(n + 1);  // leaves of the curve hold from one to kLeafSize points
+  ReserveLarge(items_, n);
+  ReserveLarge(nodes_, n + 1);  // leaves of the curve hold from one to kLeafSize points
   groups.first.clear();
-  groups.first.reserve(n + 1);
+  ReserveLarge(groups.first, n + 1);
   groups.numbers.clear();
-  groups.numbers.reserve(n);
+  ReserveLarge(groups.numbers, n);
   BuildBuckets(buckets, 0, buckets.start.size() - 1, groups);
   groups.first.push_back(static_cast<int>(groups.numbers.size()));
 }
@@ -407,7 +408,9 @@ void SortDigits(std::vector<uint64_t>& keys, std::size_t begin, std::size_t end,
 void SortKeys(std::vector<uint64_t>& keys) {
   uint64_t varying = 0;
   for (uint64_t k : keys) varying |= k ^ keys.front();
-  std::vector<uint64_t> spare(keys.size());
+  std::vector<uint64_t> spare;
+  ReserveLarge(spare, keys.size());
+  spare.resize(keys.size());
   const int top = std::bit_width(varying), shift = std::max(0, top - 8);
   if (keys.size() < 4096 || shift == 0) {
     SortDigits(keys, 0, keys.size(), varying, spare);
@@ -434,7 +437,7 @@ void ExpandPairs(const Groups& groups, bool within, const std::vector<std::pair<
   const int64_t lowest = *low;
   const int bits = std::max(1, static_cast<int>(std::bit_width(static_cast<uint64_t>(*high - lowest))));
   std::vector<uint64_t> keys;
-  keys.reserve(out.capacity());
+  ReserveLarge(keys, out.capacity());
   auto pair = [&](int a, int b) {
     const int i = std::max(a, b), j = std::min(a, b);
     if (i >= 2) keys.push_back(static_cast<uint64_t>(i - lowest) << bits | static_cast<uint64_t>(j - lowest));
@@ -540,7 +543,7 @@ PairSearchEnd PairsAtDistance(const VectorStore& store, int count, Real d0, Real
   });
   if (too_many) return PairSearchEnd::kTooMany;
   if (!complete) return PairSearchEnd::kStopped;
-  out.reserve(pairs);
+  ReserveLarge(out, pairs);
   ExpandPairs(groups, within, edges, out);
   return PairSearchEnd::kComplete;
 }
