@@ -142,7 +142,7 @@ class BoxTree {
   };
   int BuildBuckets(CurveBuckets& buckets, std::size_t first, std::size_t last, Groups& groups);
   int BuildBucket(CurveBuckets& buckets, std::size_t bucket, Groups& groups);
-  int BuildAlongCurve(const uint64_t* keys, int begin, int end);
+  int BuildAlongCurve(int begin, int end);
   int Build(int begin, int end);
   int Split(int begin, int end, int axis);
   void BoxOfItems(Node& node) const;
@@ -151,7 +151,8 @@ class BoxTree {
   std::vector<Node> nodes_;    // depth first
   int64_t leaf_count_ = 0;
   double estimate_ = INFINITY;  // squared
-  std::vector<uint64_t> keys_;  // of the distinct points of the bucket at hand
+  std::vector<uint64_t> keys_;  // of the distinct points of the bucket at hand,
+  int keys_from_ = 0;           // from this item on
   std::vector<CurvePoint> spare_;
 };
 
@@ -214,7 +215,8 @@ int BoxTree::BuildBucket(CurveBuckets& buckets, std::size_t bucket, Groups& grou
     }
     groups.numbers.push_back(e.number);
   }
-  return BuildAlongCurve(keys_.data() - first_item, first_item, static_cast<int>(items_.size()));
+  keys_from_ = first_item;
+  return BuildAlongCurve(first_item, static_cast<int>(items_.size()));
 }
 
 void BoxTree::BoxOfItems(Node& node) const {
@@ -225,17 +227,18 @@ void BoxTree::BoxOfItems(Node& node) const {
   }
 }
 
-// The items begin to end, in the order of their keys.
-int BoxTree::BuildAlongCurve(const uint64_t* keys, int begin, int end) {
-  const uint64_t differ = keys[begin] ^ keys[end - 1];
+// The items begin to end of the bucket at hand, in the order of their keys.
+int BoxTree::BuildAlongCurve(int begin, int end) {
+  const uint64_t* keys = keys_.data() + (begin - keys_from_);  // from item begin on
+  const uint64_t differ = keys[0] ^ keys[end - begin - 1];
   if (end - begin <= kLeafSize || differ == 0) return Build(begin, end);
   const uint64_t bit = uint64_t{1} << (63 - std::countl_zero(differ));
   const int middle =
-      static_cast<int>(std::partition_point(keys + begin, keys + end, [&](uint64_t k) { return !(k & bit); }) - keys);
+      begin + static_cast<int>(std::partition_point(keys, keys + (end - begin), [&](uint64_t k) { return !(k & bit); }) - keys);
   const int index = static_cast<int>(nodes_.size());
   nodes_.push_back(Node{{}, {}, begin, end, -1});
-  BuildAlongCurve(keys, begin, middle);
-  const int right = BuildAlongCurve(keys, middle, end);
+  BuildAlongCurve(begin, middle);
+  const int right = BuildAlongCurve(middle, end);
   Node& node = nodes_[index];
   const Node &a = nodes_[index + 1], &b = nodes_[right];
   for (int k = 0; k < 3; ++k) node.lo[k] = std::min(a.lo[k], b.lo[k]), node.hi[k] = std::max(a.hi[k], b.hi[k]);
