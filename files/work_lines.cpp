@@ -234,14 +234,20 @@ bool HasNeighbour(const VectorEntry& e, const CellWindow& w, int dimension, cons
 
 }  // namespace
 
+// The kept vectors move to the front of v as they come (none ever moves
+// back), so the table's chains point into v itself: no second list of a
+// million vectors to allocate.
 void MergeDuplicates(std::vector<VectorEntry>& v, int dimension) {
   if (dimension < 1) dimension = 1;
   if (dimension > 6) dimension = 6;
   CellTable table(v.size());
-  std::vector<int> next;  // chain links, by position in `kept`
-  std::vector<VectorEntry> kept;
-  kept.reserve(v.size());
+  std::vector<int> next;  // chain links, by position among the kept
   next.reserve(v.size());
+  std::size_t kept = 0;  // v[0, kept) are the vectors kept so far
+  auto keep = [&](std::size_t n) {
+    if (kept != n) v[kept] = v[n];
+    ++kept;
+  };
 
   // The windows of the vectors kAhead on, their slots asked for from memory
   // meanwhile; half way there, the first kept vector of their cell too.
@@ -256,20 +262,19 @@ void MergeDuplicates(std::vector<VectorEntry>& v, int dimension) {
       if (later.finite) table.Prefetch(later.key);
     }
     if (const CellWindow& half = ahead[(n + kAhead / 2) % kAhead]; n + kAhead / 2 < v.size() && half.finite)
-      if (int head = table.Find(half.key); head != -1) __builtin_prefetch(&kept[static_cast<std::size_t>(head)]);
-    const VectorEntry& e = v[n];
+      if (int head = table.Find(half.key); head != -1) __builtin_prefetch(&v[static_cast<std::size_t>(head)]);
     if (!w.finite) {  // NaN and infinity are never within 0.01 of anything
-      kept.push_back(e);
       next.push_back(-1);
+      keep(n);
       continue;
     }
-    if (HasNeighbour(e, w, dimension, table, kept, next)) continue;
+    if (HasNeighbour(v[n], w, dimension, table, v, next)) continue;
     int& head = table.Head(w.key);
     next.push_back(head);
-    head = static_cast<int>(kept.size());
-    kept.push_back(e);
+    head = static_cast<int>(kept);
+    keep(n);
   }
-  v = std::move(kept);
+  v.resize(kept);
 }
 
 // (a, b) repeats a kept (c, d) when a and b are both in {c, d}: the same pair
