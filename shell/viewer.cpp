@@ -91,7 +91,9 @@ void DrawConnectionRange(const Workspace& ws, GraphicsDevice& g, bool stereo, si
 // then laid over it. A line only sets pixels (no mixing with what is
 // there), so where the halves overlap the later connection's pixel wins, as
 // it does drawn in one go: the same picture. The vectors' marks are drawn
-// before and stay on this thread.
+// before and stay on this thread. (Split into bands of screen rows instead,
+// each thread would still run every connection: most of a connection's cost
+// at a million is not its few pixels.)
 void DrawConnections(const Workspace& ws, Ui& ui, bool stereo) {
   if (!ws.settings.show_connections || ws.store.connections.empty()) return;
   GraphicsDevice& g = ui.g;
