@@ -405,7 +405,7 @@ Refusal WriteVectorFile(Workspace& ws, Progress& progress) {
   return {};
 }
 
-Refusal ImportVectorFile(Workspace& ws, const std::string& name, int max_vectors) {
+Refusal ImportVectorFile(Workspace& ws, const std::string& name, int max_vectors, Progress& progress) {
   std::optional<std::string> text = ReadWholeFile(HostPath("VECTOR\\" + name));
   if (!text) return CannotOpen(name);
 
@@ -415,9 +415,9 @@ Refusal ImportVectorFile(Workspace& ws, const std::string& name, int max_vectors
   if (!file.Int(kDimension, file_dimension)) return file.error;
   if (file_dimension != dimension) return Refuse("Dimension Mismatch !!!");
   VectorTable table;
-  if (!file.Count(kVectorCount, n, static_cast<int>(text->size()), "vectors") ||
-      !ReadVectors(file, n, dimension, false, table))
-    return file.error;
+  if (!file.Count(kVectorCount, n, static_cast<int>(text->size()), "vectors")) return file.error;
+  Progress& shown = n > kProgressVectors ? progress : SilentProgress();
+  if (!ReadVectors(file, n, dimension, false, table, {kSplitVectorLinesFrom, shown, 0, n})) return file.error;
   std::vector<VectorEntry> imported = EntriesOf(table);
 
   // The present vectors first, all of them and unrounded, so they keep their

@@ -66,7 +66,11 @@ Refusal WriteVectorFile(Workspace& ws, Progress& progress = SilentProgress());
 
 // Adds the vectors of VECTOR\name (same dimension only) after the present ones
 // in the paper's contrast colour, dropping duplicates within 0.01; the
-// connections stay. On a refusal the Workspace is unchanged.
-Refusal ImportVectorFile(Workspace& ws, const std::string& name, int max_vectors = kMaxVectorNumber);
+// connections stay. On a refusal the Workspace is unchanged. progress hears
+// how many of the file's vectors are read, for a file of more than
+// kProgressVectors vectors; when it asks to stop, the refusal is
+// Refusal::Stopped().
+Refusal ImportVectorFile(Workspace& ws, const std::string& name, int max_vectors = kMaxVectorNumber,
+                         Progress& progress = SilentProgress());
 
 }  // namespace orv

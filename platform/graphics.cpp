@@ -541,6 +541,18 @@ void GraphicsDevice::OutTextXY(int x, int y, std::string_view text) {
   ++generation_;
 }
 
+void GraphicsDevice::BlankPage() {
+  std::fill(fb_.begin(), fb_.end(), kUnpainted);
+  ++generation_;
+}
+
+void GraphicsDevice::Overlay(const GraphicsDevice& layer) {
+  const uint8_t* from = layer.fb_.data();
+  uint8_t* to = fb_.data();
+  for (size_t i = 0; i < fb_.size(); ++i) to[i] = from[i] != kUnpainted ? from[i] : to[i];  // no branch: vectorised
+  ++generation_;
+}
+
 int GraphicsDevice::ImageSize(int x1, int y1, int x2, int y2) const {
   return 4 + (std::abs(x2 - x1) + 1) * (std::abs(y2 - y1) + 1);
 }

@@ -76,6 +76,13 @@ class GraphicsDevice {
   // character at the bottom, glyph tops facing left.
   void OutTextXY(int x, int y, std::string_view text);
 
+  // A layer: a page drawn on beside the screen, then laid over it. BlankPage
+  // marks every pixel unpainted (a value no colour has); Overlay copies the
+  // painted pixels of a layer onto this page, whatever their viewports.
+  static constexpr uint8_t kUnpainted = 0xFF;
+  void BlankPage();
+  void Overlay(const GraphicsDevice& layer);
+
   int ImageSize(int x1, int y1, int x2, int y2) const;  // bytes GetImage would need
   Image GetImage(int x1, int y1, int x2, int y2) const; // viewport-relative rectangle
   void PutImage(int x, int y, const Image& image);      // copy mode, clipped

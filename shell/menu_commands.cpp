@@ -125,9 +125,12 @@ void SaveAs(Workspace& ws, Ui& ui) {
 
 void ImportFile(Workspace& ws, Ui& ui) {
   if (!ChooseFile(ui, "VECTOR\\*.vec", ws.files.import_file_name)) return;
-  ShowNote(ui, "Importing Data ...!");
-  Refusal refusal = ImportVectorFile(ws, ws.files.import_file_name, ws.vector_limit);
-  CloseNote(ui);
+  // The note is up at once; a file of many vectors shows how far the reading has come.
+  ProgressNote progress(ui, "Importing Data", ws.progress_after_ms);
+  progress.ShowAtOnce("Importing Data ...!");
+  Refusal refusal = ImportVectorFile(ws, ws.files.import_file_name, ws.vector_limit, progress);
+  progress.Close();
+  if (ShowIfStopped(ui, refusal)) return;
   if (refusal) {
     MessageBox(ui, refusal.message());
     return;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 #include "widgets/input.h"
 #include "widgets/work_area.h"
@@ -41,11 +44,12 @@ void DrawVectorMarks(const Workspace& ws, GraphicsDevice& g, const VectorNode& v
   }
 }
 
-// The connections; `stereo` draws every part solid in the current colour.
-void DrawConnections(const Workspace& ws, GraphicsDevice& g, bool stereo) {
+// The connections [first, last); `stereo` draws every part solid in the
+// current colour.
+void DrawConnectionRange(const Workspace& ws, GraphicsDevice& g, bool stereo, size_t first, size_t last) {
   const Settings& s = ws.settings;
-  if (!s.show_connections) return;
-  for (const ConnectionNode& c : ws.store.connections) {
+  for (size_t i = first; i < last; ++i) {
+    const ConnectionNode& c = ws.store.connections[i];
     // A connection to a number no vector carries has no end point: skip it.
     // The vector a number finds is the one the frame mapped last for it.
     const VectorNode* p1 = ws.store.FindVector(c.v1);
@@ -80,6 +84,40 @@ void DrawConnections(const Workspace& ws, GraphicsDevice& g, bool stereo) {
     }
   }
   g.SetLineStyle(LineStyle::Solid, 1);
+}
+
+// The connections of a large picture are drawn on two threads: the first
+// half straight onto the screen, the second half onto a blank layer that is
+// then laid over it. A line only sets pixels (no mixing with what is
+// there), so where the halves overlap the later connection's pixel wins, as
+// it does drawn in one go: the same picture. The vectors' marks are drawn
+// before and stay on this thread. (Split into bands of screen rows instead,
+// each thread would still run every connection: most of a connection's cost
+// at a million is not its few pixels.)
+void DrawConnections(const Workspace& ws, Ui& ui, bool stereo) {
+  if (!ws.settings.show_connections || ws.store.connections.empty()) return;
+  GraphicsDevice& g = ui.g;
+  const size_t count = ws.store.connections.size();
+  if (ws.store.vectors.size() < kParallelMapping || ui.drawing_threads < 2) {
+    DrawConnectionRange(ws, g, stereo, 0, count);
+    return;
+  }
+  if (!ui.layer) ui.layer = std::make_unique<GraphicsDevice>();
+  GraphicsDevice& layer = *ui.layer;
+  const Viewport& vp = g.viewport();
+  layer.SetViewport(vp.x1, vp.y1, vp.x2, vp.y2, vp.clip);
+  layer.SetColour(g.colour());
+  layer.BlankPage();
+  const size_t half = count / 2;
+  std::thread second;  // none to be had: this thread draws them all
+  try {
+    second = std::thread([&ws, &layer, stereo, half, count] { DrawConnectionRange(ws, layer, stereo, half, count); });
+  } catch (const std::system_error&) {
+  }
+  DrawConnectionRange(ws, g, stereo, 0, second.joinable() ? half : count);
+  if (!second.joinable()) return;
+  second.join();
+  g.Overlay(layer);
 }
 
 // Rotates, maps and draws the vectors. A small picture goes a block at a
@@ -120,7 +158,7 @@ void DrawMonoView(Workspace& ws, Ui& ui) {
     }
   });
   g.SetLineStyle(LineStyle::Solid, 1);
-  if (!ws.store.connections.empty()) DrawConnections(ws, g, false);
+  DrawConnections(ws, ui, false);
   if (!s.rotating) {
     ws.view.picture_up_to_date = true;
     Pause(ui);
@@ -144,7 +182,7 @@ void DrawStereoView(Workspace& ws, Ui& ui) {
         if (!v.behind_eye) DrawVectorMarks(ws, g, v, colour);
       }
     });
-    if (!ws.store.connections.empty()) DrawConnections(ws, g, true);
+    DrawConnections(ws, ui, true);
     e = -e;
     colour = 3;
   }

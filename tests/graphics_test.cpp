@@ -229,6 +229,46 @@ TEST(Graphics, ClippedLinesDrawTheSamePixelsAsTheWholeLine) {
     }
 }
 
+// Lines drawn in two runs, the later onto a blank layer laid over the
+// earlier, are the lines drawn in one: lines of every slope and both styles,
+// ends far off screen, crossing each other in many colours, over what was on
+// the screen before; the layer's viewport clips as the screen's does.
+TEST(Graphics, LinesOfALayerLaidOverTheEarlierOnesAreTheWholePicture) {
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> coordinate(-900, 1500), colour(0, 15), style(0, 1);
+  struct Line { int x1, y1, x2, y2, colour; LineStyle style; };
+  std::vector<Line> lines;
+  for (int i = 0; i < 600; ++i)
+    lines.push_back({coordinate(rng), coordinate(rng), coordinate(rng), coordinate(rng), colour(rng),
+                     style(rng) ? LineStyle::Dashed : LineStyle::Solid});
+  auto draw = [&lines](GraphicsDevice& g, size_t first, size_t last) {
+    for (size_t i = first; i < last; ++i) {
+      g.SetColour(lines[i].colour);
+      g.SetLineStyle(lines[i].style, 1);
+      g.Line(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2);
+    }
+  };
+  for (bool clip : {true, false}) {
+    GraphicsDevice whole, earlier, later;
+    for (GraphicsDevice* g : {&whole, &earlier}) {
+      g->SetFillColour(6);
+      g->Bar(0, 0, 639, 479);  // what lay there before
+      g->SetViewport(10, 20, 600, 400, clip);
+    }
+    draw(whole, 0, lines.size());
+    draw(earlier, 0, lines.size() / 2);
+    later.SetViewport(10, 20, 600, 400, clip);
+    later.BlankPage();
+    draw(later, lines.size() / 2, lines.size());
+    earlier.Overlay(later);
+    int differing = 0;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) differing += earlier.ScreenPixel(x, y) != whole.ScreenPixel(x, y);
+    EXPECT_EQ(differing, 0) << (clip ? "clipped" : "unclipped");
+    EXPECT_GT(size_t{kScreenWidth * kScreenHeight} - PixelsOf(whole, 6).size(), 30000u);  // much was drawn
+  }
+}
+
 TEST(Graphics, ThickLinesAreTripledAcrossTheirMinorAxis) {
   GraphicsDevice g;
   g.SetLineStyle(LineStyle::Solid, 3);

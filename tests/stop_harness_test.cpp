@@ -228,6 +228,39 @@ TEST(StoppingLongCommands, PrintingManyVectorsShowsItsProgressAndMayBeStopped) {
   EXPECT_TRUE(ReadAll(run.workdir + "/PS/MANY.PS").starts_with("%!  "));
 }
 
+// "Import File" with the pointer on the index-th of count names, taken by
+// Enter (a click would still be held while the reading looks at the input).
+std::vector<std::string> ImportPicked(int index, int count) {
+  const std::string click = harness::PickName(index, count);  // "click X Y"
+  return Menu(4, {"move" + click.substr(std::string("click").size()), "key {Enter}"});
+}
+
+// "Import File" of many.vec into cubic_f.vec: the note is up at once, then
+// counts while the file is read; run to its end, or stopped by Escape.
+TEST(StoppingLongCommands, ImportingManyVectorsShowsItsProgressAndEscapeStopsIt) {
+  int before = 0;
+  auto prepare = [&before](Workspace& w, Ui& ui) {
+    CubicFShowingProgress(w, ui);
+    before = w.vector_count();
+    WriteManyVectorFile();
+  };
+  Workspace ws;
+  // many.vec is the fifth of six files, and the sixth of seven once BEFORE.VEC is saved.
+  ProgramRun run =
+      RunInProcess("import-many", Joined({ImportPicked(5, 6), {"wait 1000", kQuit}}), prepare, &ws);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_TRUE(HasLine(run, "note: Importing Data ...!")) << run.transcript;
+  EXPECT_TRUE(ShowsPercentage(run, "Importing Data")) << run.transcript;
+  EXPECT_FALSE(HasLine(run, "note: stopped")) << run.transcript;
+  EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << run.transcript;
+  EXPECT_GT(ws.vector_count(), kProgressVectors);
+
+  Workspace stopped;
+  run = RunInProcess("import-many-stopped", StoppedCommand(ImportPicked(6, 7), kEscape), prepare, &stopped);
+  ExpectStoppedWithoutTrace(run, "Importing Data");
+  EXPECT_EQ(stopped.vector_count(), before);
+}
+
 // The progress note itself on a headless machine, whose clock moves only with
 // delays and input polls.
 class ProgressNoteTest : public ::testing::Test {

@@ -581,5 +581,30 @@ TEST_F(VectorFileTest, ManyVectorsReportTheirProgressAndMayBeStopped) {
   EXPECT_EQ(Get("VECTOR/again.VEC"), "old contents");
 }
 
+TEST_F(VectorFileTest, ImportingManyVectorsReportsItsProgressAndMayBeStopped) {
+  Give(ws_, {{{0.5, 0.5, 0.5}, 2}, {{0, 0.5, 0.5}, 3}});
+  Put("VECTOR/s.vec", RowFile(kProgressVectors));
+  Put("VECTOR/l.vec", RowFile(kProgressVectors + 1));
+  const std::string before = Snapshot(ws_);
+
+  CountingProgress stopping(3);
+  EXPECT_TRUE(ImportVectorFile(ws_, "l.vec", kMaxVectorNumber, stopping).stopped());
+  EXPECT_EQ(stopping.steps.size(), 3u);
+  EXPECT_EQ(Snapshot(ws_), before);
+
+  CountingProgress quiet;
+  ASSERT_EQ(ImportVectorFile(ws_, "s.vec", kMaxVectorNumber, quiet).message(), "");
+  EXPECT_TRUE(quiet.steps.empty());
+  EXPECT_EQ(ws_.vector_count(), kProgressVectors + 2);
+
+  CountingProgress heard;  // the same row and one vector more: only that one is new
+  ASSERT_EQ(ImportVectorFile(ws_, "l.vec", kMaxVectorNumber, heard).message(), "");
+  EXPECT_EQ(ws_.vector_count(), kProgressVectors + 3);
+  EXPECT_EQ(heard.last_total, kProgressVectors + 1);  // the file's vectors; an import reads no connections
+  ASSERT_GE(heard.steps.size(), 10u);
+  EXPECT_TRUE(std::is_sorted(heard.steps.begin(), heard.steps.end()));
+  EXPECT_GT(heard.steps.back(), kProgressVectors / 2);
+}
+
 }  // namespace
 }  // namespace orv

@@ -9,6 +9,7 @@
 #include "shell/main_screen.h"
 #include "shell/viewer.h"
 #include "tests/harness.h"
+#include "tests/support.h"
 #include "view/projection.h"
 #include "widgets/work_area.h"
 
@@ -93,6 +94,83 @@ TEST(Viewer, LargePictureMapsOverTwoThreadsAsOneThreadDoes) {
   }
   EXPECT_GT(std::count_if(whole.store.vectors.begin(), whole.store.vectors.end(),
                           [](const VectorNode& v) { return v.behind_eye; }), 0);
+}
+
+// A picture above the size whose connections are drawn on two threads:
+// points in front, behind and (in stereo) at the eye, some far off screen;
+// short lines between neighbours and long ones across the whole picture, in
+// all colours, so that lines of both halves of the list cross and overlap.
+Workspace LargeTangle() {
+  Workspace ws = Fresh();
+  const int count = static_cast<int>(kParallelMapping) + 2001;
+  uint32_t seed = 12345;
+  auto next = [&seed](int range) { seed = seed * 1664525u + 1013904223u; return static_cast<int>((seed >> 8) % range); };
+  std::vector<VectorEntry> e(count);
+  for (int i = 0; i < count; ++i) {
+    e[i].c[0] = (next(2000) - 1000) / 100.0 + (i % 997 == 0 ? 20 : 0);  // a few at or past the stereo eye
+    e[i].c[1] = (next(2000) - 1000) / (i % 101 == 0 ? 20.0 : 350.0);    // a few far off screen
+    e[i].c[2] = (next(2000) - 1000) / 450.0;
+    e[i].colour = 1 + i % 15;
+  }
+  for (int i = 0; i < 3; ++i) ws.lattice.direct_basis[i][i] = 1.0;
+  ws.store.BuildVectorList(e, 3);
+  std::vector<ConnectionNode> links;
+  for (int n = 1; n < count; ++n) {
+    links.push_back({n, n + 1, 1 + n % 15});                      // short: usually a few pixels
+    if (n % 7 == 0) links.push_back({n, 1 + next(count), 1 + (n / 7) % 15});  // long
+  }
+  links.push_back({1, count + 5, 13});  // names no vector
+  ws.store.BuildConnectionList(links);
+  ws.settings.show_numbers = false;
+  ws.settings.show_vector_lines = false;
+  ws.settings.rotating = true;
+  ProjectPicture(ws);
+  ws.view.rotation.theta = {10, 20, 30};
+  ComputeRotation(ws.view.rotation);
+  return ws;
+}
+
+TEST(Viewer, LargePictureDrawsItsConnectionsOnTwoThreadsAsOnOne) {
+  testing_support::WorkingFolder folder("tangle");
+  std::ofstream(folder.path() + "/script.txt") << "wait 2000000000\n";
+  std::string error;
+  auto machine = testing_support::HeadlessMachine(folder.path(), &error);
+  ASSERT_NE(machine, nullptr) << error;
+  Ui ui(*machine);
+  const Workspace tangle = LargeTangle();
+  struct Case { const char* name; bool stereo, rear, numbers, vector_lines, one_colour; } cases[] = {
+      {"mono", false, true, false, false, false},
+      {"mono, no rear, one colour", false, false, false, false, true},
+      {"mono, numbers and vector lines", false, true, true, true, false},
+      {"stereo", true, true, false, false, false},
+      {"stereo, numbers", true, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> pictures[2];
+    for (int threads : {1, 2}) {
+      Workspace ws = tangle;
+      ws.settings.stereo = c.stereo;
+      ws.settings.show_rear = c.rear;
+      ws.settings.show_numbers = c.numbers;
+      ws.settings.show_vector_lines = c.vector_lines;
+      ws.view.single_colour_connections = c.one_colour;
+      ws.view.single_colour = 14;
+      ui.drawing_threads = threads;
+      ui.layer.reset();
+      if (c.stereo) DrawStereoView(ws, ui);
+      else DrawMonoView(ws, ui);
+      EXPECT_EQ(ui.layer != nullptr, threads == 2) << c.name;  // the split was taken
+      pictures[threads - 1].assign(ui.g.pixels(), ui.g.pixels() + kScreenWidth * kScreenHeight);
+    }
+    int painted = 0;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const size_t at = size_t(y) * kScreenWidth + x;
+        painted += pictures[0][at] != 0;
+        ASSERT_EQ(pictures[1][at], pictures[0][at]) << c.name << ": pixel " << x << ", " << y;
+      }
+    EXPECT_GT(painted, 50000) << c.name;
+  }
 }
 
 TEST(Viewer, PlaneCrossingInterpolatesAndClamps) {

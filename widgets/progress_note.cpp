@@ -40,6 +40,8 @@ void ProgressNote::Close() {
   ui_.machine.SetBusy(false);
 }
 
+void ProgressNote::ShowAtOnce(std::string_view text) { Show(std::string(text)); }
+
 void ProgressNote::Show(const std::string& text) {
   if (note_up_) CloseNote(ui_);
   ShowNote(ui_, text);

@@ -29,6 +29,7 @@ class ProgressNote final : public Progress {
   // click on the note stops the command; other keys are read and dropped, so
   // that presses made while waiting do not act on the picture afterwards.
   bool Step(int64_t done, int64_t total) override;
+  void ShowAtOnce(std::string_view text);  // the note until the percentage takes its place
   void Close();  // the note goes and what lay under it comes back
 
  private:

@@ -1,7 +1,9 @@
 // The screen context every drawing and input operation works with: the
-// machine (devices), its graphics device and the three saved-region slots.
+// machine (devices), its graphics device, the three saved-region slots and
+// the layer a large frame draws on beside the screen.
 #pragma once
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "platform/graphics.h"
@@ -14,6 +16,10 @@ struct Ui {
   Machine& machine;
   GraphicsDevice& g;
   std::array<std::optional<Image>, 4> slots;  // saved regions; slots 1 to 3 are used
+  // A large picture draws its connections on this many threads (1 or 2; the
+  // same pixels either way), the second onto `layer`, kept between frames.
+  int drawing_threads = 2;
+  std::unique_ptr<GraphicsDevice> layer;
 };
 
 // Brackets drawing with the cursor hidden; nests.
