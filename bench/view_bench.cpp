@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -92,21 +93,21 @@ double SecondsPerFrame(Scene& scene, int frames) {
 }
 
 // A mono frame of 1 000 000 vectors and 2 000 000 connections (the time).
-// vs_100k: its time over that of a 100 000-vector, 200 000-connection frame,
-// ten of which are timed after each large one, so that a busy machine slows
-// both alike (linear would be 10).
+// vs_100k: its time over that of a 100 000-vector, 200 000-connection frame
+// (the mean of ten timed after each large one, so that a busy machine slows
+// both alike), the best iteration of each: linear would be 10.
 void BM_MillionFrame(benchmark::State& state) {
   auto small = MakeScene(100000, 200000);
   auto large = MakeScene(1000000, 2000000);
   DrawOneFrame(*large);
-  double large_seconds = 0, small_seconds = 0;
+  double large_best = 1e300, small_best = 1e300;
   for (auto _ : state) {
     const double seconds = SecondsPerFrame(*large, 1);
     state.SetIterationTime(seconds);
-    large_seconds += seconds;
-    small_seconds += SecondsPerFrame(*small, 10);
+    large_best = std::min(large_best, seconds);
+    small_best = std::min(small_best, SecondsPerFrame(*small, 10));
   }
-  state.counters["vs_100k"] = large_seconds / small_seconds;
+  state.counters["vs_100k"] = large_best / small_best;
 }
 BENCHMARK(BM_MillionFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
