@@ -137,7 +137,7 @@ class BoxTree {
  private:
   struct Node {
     Real lo[3], hi[3];
-    int begin = 0, end = 0;  // range in points_
+    int begin = 0, end = 0;  // range in items_
     int right = -1;          // the second child; the first follows the node; -1 for a leaf
   };
   int BuildBuckets(CurveBuckets& buckets, std::size_t first, std::size_t last, Groups& groups);
