@@ -284,21 +284,7 @@ TEST_F(FigureTest, PostScriptFormatWritesTheDesignedPage) {
   EXPECT_EQ(text.str(), PageText(ws_, kStamp));
 }
 
-// Records the steps it hears; says stop at step stop_at (counting from 1).
-class StepsHeard final : public Progress {
- public:
-  explicit StepsHeard(int stop_at = -1) : stop_at_(stop_at) {}
-  bool Step(int64_t done, int64_t total) override {
-    steps.push_back(done);
-    last_total = total;
-    return static_cast<int>(steps.size()) != stop_at_;
-  }
-  std::vector<int64_t> steps;
-  int64_t last_total = 0;
-
- private:
-  int stop_at_;
-};
+using testing_support::CountingProgress;
 
 // Printing a picture of more than kProgressVectors vectors tells how far it
 // has come (every mark: each vector and connection, twice for the two images
@@ -315,7 +301,7 @@ TEST_F(FigureTest, ALargePictureTellsItsProgressAndAStopWritesNothing) {
   };
   const std::string path = (dir_ / "large").string();
   picture(kProgressVectors);
-  StepsHeard quiet;
+  CountingProgress quiet;
   ASSERT_FALSE(WriteFigure(ws_, kStamp, path, FigureFormat::kPostScript, {}, quiet));
   EXPECT_TRUE(quiet.steps.empty());
 
@@ -330,7 +316,7 @@ TEST_F(FigureTest, ALargePictureTellsItsProgressAndAStopWritesNothing) {
     ws_.settings.stereo = c.colour_stereo;
     FigureOptions options;
     options.colour = c.colour_stereo;
-    StepsHeard heard;
+    CountingProgress heard;
     ASSERT_FALSE(WriteFigure(ws_, kStamp, path, c.format, options, heard));
     const int64_t total = (c.colour_stereo ? 2 : 1) * marks;
     EXPECT_EQ(heard.last_total, total);
@@ -342,7 +328,7 @@ TEST_F(FigureTest, ALargePictureTellsItsProgressAndAStopWritesNothing) {
   for (FigureFormat format : {FigureFormat::kPostScript, FigureFormat::kSvg, FigureFormat::kPdf, FigureFormat::kPng}) {
     SCOPED_TRACE(static_cast<int>(format));
     std::ofstream(path, std::ios::binary) << "old contents";
-    StepsHeard stopping(2);
+    CountingProgress stopping(2);
     EXPECT_TRUE(WriteFigure(ws_, kStamp, path, format, {}, stopping).stopped());
     EXPECT_EQ(stopping.steps.size(), 2u);
     std::ifstream in(path, std::ios::binary);

@@ -1,9 +1,12 @@
-// Small helpers the tests share: a fresh working folder, and a headless
-// machine driven by a script in such a folder.
+// Small helpers the tests share: a fresh working folder, a headless machine
+// driven by a script in such a folder, and a progress that records its steps.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "model/progress.h"
 #include "platform/machine.h"
 
 namespace orv::testing_support {
@@ -49,5 +52,22 @@ struct PageComparison {
   int picture_inked = 0;   // inked between the heading and the foot
 };
 PageComparison ComparePdfWithPostScript(const std::string& pdf, const std::string& ps, const std::string& folder);
+
+// The steps a long command tells, and a stop asked for at step stop_at
+// (counting from 1; never when negative).
+class CountingProgress final : public Progress {
+ public:
+  explicit CountingProgress(int stop_at = -1) : stop_at_(stop_at) {}
+  bool Step(int64_t done, int64_t total) override {
+    steps.push_back(done);
+    last_total = total;
+    return static_cast<int>(steps.size()) != stop_at_;
+  }
+  std::vector<int64_t> steps;
+  int64_t last_total = 0;
+
+ private:
+  int stop_at_;
+};
 
 }  // namespace orv::testing_support

@@ -515,21 +515,7 @@ TEST_F(VectorFileTest, TwoThreadsReadWhatOnePassReads) {
   EXPECT_GT(split_runs, 100);  // most of them read
 }
 
-// Steps heard, and a stop asked for at a given step.
-class CountingProgress : public Progress {
- public:
-  explicit CountingProgress(int stop_at = -1) : stop_at_(stop_at) {}
-  bool Step(int64_t done, int64_t total) override {
-    steps.push_back(done);
-    last_total = total;
-    return static_cast<int>(steps.size()) != stop_at_;
-  }
-  std::vector<int64_t> steps;
-  int64_t last_total = 0;
-
- private:
-  int stop_at_;
-};
+using testing_support::CountingProgress;
 
 // n vectors in a row along x and n connections, as "Save File" writes them.
 std::string RowFile(int n) {
