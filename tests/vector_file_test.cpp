@@ -589,7 +589,9 @@ TEST_F(VectorFileTest, ImportingManyVectorsReportsItsProgressAndMayBeStopped) {
   EXPECT_EQ(heard.last_total, kProgressVectors + 1);  // the file's vectors; an import reads no connections
   ASSERT_GE(heard.steps.size(), 10u);
   EXPECT_TRUE(std::is_sorted(heard.steps.begin(), heard.steps.end()));
-  EXPECT_GT(heard.steps.back(), kProgressVectors / 2);
+  // The reading's own half at least; what the second thread has read shows
+  // up when it last told, which depends on timing.
+  EXPECT_GT(heard.steps.back(), kProgressVectors / 4);
 }
 
 }  // namespace
