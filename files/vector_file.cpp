@@ -249,9 +249,8 @@ Refusal ParseVectorFile(const Settings& start, const Lattice& lattice, const Mat
 
 void BuildVectorPicture(ParsedVectorFile&& parsed, VectorPicture& out) {
   VectorStore store;
-  store.BuildVectorList(std::move(parsed.vectors));
+  store.BuildVectorList(std::move(parsed.vectors), Projection(parsed.lattice.lattice, parsed.settings));
   store.BuildConnectionList(std::move(parsed.connections));
-  ProjectVectors(parsed.lattice.lattice, parsed.settings, store);
   out = {parsed.settings, std::move(parsed.lattice), std::move(store)};
 }
 

@@ -9,6 +9,7 @@
 
 #include "model/numbers.h"
 #include "model/text_scanner.h"
+#include "platform/memory.h"
 
 namespace orv {
 
@@ -144,7 +145,8 @@ class CellTable {
   explicit CellTable(std::size_t n) {
     std::size_t size = 16;
     while (size < 2 * n) size *= 2;
-    slots_.assign(size, Slot{});
+    ReserveLarge(slots_, size);  // a million vectors' table: 16 MB
+    slots_.resize(size);
     mask_ = size - 1;
   }
   int& Head(uint64_t key) {  // -1 when the cell holds nothing yet
@@ -242,7 +244,7 @@ void MergeDuplicates(std::vector<VectorEntry>& v, int dimension) {
   if (dimension > 6) dimension = 6;
   CellTable table(v.size());
   std::vector<int> next;  // chain links, by position among the kept
-  next.reserve(v.size());
+  ReserveLarge(next, v.size());
   std::size_t kept = 0;  // v[0, kept) are the vectors kept so far
   auto keep = [&](std::size_t n) {
     if (kept != n) v[kept] = v[n];

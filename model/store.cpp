@@ -20,6 +20,20 @@ std::vector<int> IndexOf(const std::vector<VectorNode>& list) {
   return index;
 }
 
+// The list of n entries: entry i + 1 (from 0, with colour_of(i)) at position
+// n − 1 − i, every node written once.
+template <class ColourOf>
+std::vector<VectorNode> ListOf(std::size_t n, ColourOf colour_of) {
+  std::vector<VectorNode> list;
+  list.reserve(n);
+  for (std::size_t position = 0; position < n; ++position) {
+    VectorNode& v = list.emplace_back();
+    v.number = static_cast<int>(n - position);
+    v.colour = colour_of(n - 1 - position);
+  }
+  return list;
+}
+
 }  // namespace
 
 void VectorStore::Clear() {
@@ -32,41 +46,30 @@ void VectorStore::Clear() {
 
 void VectorStore::BuildVectorList(std::span<const VectorEntry> entries, int dimension) {
   // Built aside, so that a failed allocation leaves the old list and index.
-  const int n = static_cast<int>(entries.size());
-  const int stride = std::clamp(dimension, 0, 6);
-  std::vector<VectorNode> list(entries.size());
-  std::vector<Real> components(entries.size() * stride);
-  for (int i = 0; i < n; ++i) {  // entry i + 1 lands at position n − 1 − i
-    VectorNode& v = list[n - 1 - i];
-    v.number = i + 1;
-    v.colour = entries[i].colour;
-    std::copy(entries[i].c, entries[i].c + stride, components.begin() + std::size_t(n - 1 - i) * stride);
-  }
+  const std::size_t n = entries.size(), stride = std::clamp(dimension, 0, 6);
+  std::vector<VectorNode> list = ListOf(n, [&](std::size_t i) { return entries[i].colour; });
+  std::vector<Real> components(n * stride);
+  for (std::size_t i = 0; i < n; ++i) std::copy_n(entries[i].c, stride, components.begin() + i * stride);
   std::vector<int> index = IndexOf(list);
   vectors.swap(list);
   components_.swap(components);
   intensity_.clear();
   index_.swap(index);
-  stride_ = stride;
+  stride_ = static_cast<int>(stride);
 }
 
 void VectorStore::BuildVectorList(VectorTable&& table) {
-  const std::size_t n = table.colours.size(), stride = std::clamp(table.stride, 0, 6);
-  std::vector<VectorNode> list(n);
-  for (std::size_t i = 0; i < n; ++i) {  // entry i + 1 lands at position n − 1 − i
-    VectorNode& v = list[n - 1 - i];
-    v.number = static_cast<int>(i) + 1;
-    v.colour = table.colours[i];
-  }
+  BuildVectorList(std::move(table), [](VectorNode&, std::span<const Real>) {});
+}
+
+// The rows of the table are taken over as they are: in entry order.
+void VectorStore::TakeVectorList(std::vector<VectorNode>&& list, VectorTable&& table) {
+  const std::size_t stride = std::clamp(table.stride, 0, 6);
   std::vector<int> index = IndexOf(list);
-  std::vector<Real> components = std::move(table.components);
-  components.resize(n * stride);
-  for (std::size_t i = 0, j = n; i + 1 < j; ++i, --j)  // rows into list order, in place
-    std::swap_ranges(components.begin() + i * stride, components.begin() + (i + 1) * stride,
-                     components.begin() + (j - 1) * stride);
+  table.components.resize(list.size() * stride);
+  vectors = std::move(list);
+  components_ = std::move(table.components);
   table = {};
-  vectors.swap(list);
-  components_.swap(components);
   intensity_.clear();
   index_.swap(index);
   stride_ = static_cast<int>(stride);
@@ -83,9 +86,9 @@ void VectorStore::BuildConnectionList(std::vector<ConnectionNode>&& entries) {
 }
 
 std::span<const Real> VectorStore::Components(const VectorNode& v) const {
-  const std::size_t at = PositionOf(v) * stride_;
-  if (&v < vectors.data() || PositionOf(v) >= vectors.size() || at + stride_ > components_.size()) return {};
-  return {components_.data() + at, static_cast<std::size_t>(stride_)};
+  const std::size_t rows = Rows(), position = PositionOf(v);
+  if (&v < vectors.data() || position >= vectors.size() || position >= rows) return {};
+  return {components_.data() + (rows - 1 - position) * stride_, static_cast<std::size_t>(stride_)};
 }
 
 std::span<Real> VectorStore::Components(const VectorNode& v) {
@@ -107,11 +110,13 @@ void VectorStore::SetComponent(const VectorNode& v, int k, Real value) {
 void VectorStore::Reshape(int stride) {
   stride = std::clamp(stride, 0, 6);
   if (stride == stride_) return;
-  const std::size_t n = std::min(vectors.size(), stride_ ? components_.size() / stride_ : vectors.size());
+  // Every node of the list gets a row; those that had one keep what fits.
+  const std::size_t rows = vectors.size(), old_rows = Rows();
   const std::size_t kept = std::min(stride, stride_);
-  std::vector<Real> components(vectors.size() * stride);
-  for (std::size_t i = 0; i < n; ++i)
-    std::copy_n(components_.begin() + i * stride_, kept, components.begin() + i * stride);
+  std::vector<Real> components(rows * stride);
+  for (std::size_t position = 0; position < std::min(rows, old_rows); ++position)
+    std::copy_n(components_.begin() + (old_rows - 1 - position) * stride_, kept,
+                components.begin() + (rows - 1 - position) * stride);
   components_.swap(components);
   stride_ = stride;
 }

@@ -3,8 +3,10 @@
 // entries 1..n has n at its head), the connection read last comes first.
 // Connections name vectors by number only and are never checked against them.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "model/types.h"
@@ -52,6 +54,10 @@ class VectorStore {
   void BuildVectorList(std::span<const VectorEntry> entries, int dimension);
   // The same from a table, whose components the store takes over (no copy).
   void BuildVectorList(VectorTable&& table);
+  // The same, every node given its point by place(node, its components) as
+  // it is made: one pass over a large list instead of two.
+  template <class Place>
+  void BuildVectorList(VectorTable&& table, Place&& place);
   // Replaces the connection list; the entry read last is the head.
   void BuildConnectionList(std::span<const ConnectionNode> entries);
   void BuildConnectionList(std::vector<ConnectionNode>&& entries);  // taken over, no copy
@@ -82,13 +88,34 @@ class VectorStore {
   int HighestNumber() const;                // the highest vector number, 0 for none; above the count when numbers have gaps
 
  private:
+  void TakeVectorList(std::vector<VectorNode>&& list, VectorTable&& table);
   std::size_t PositionOf(const VectorNode& v) const { return static_cast<std::size_t>(&v - vectors.data()); }
+  std::size_t Rows() const { return stride_ ? components_.size() / stride_ : vectors.size(); }
 
   int stride_ = 0;                          // components a vector
-  std::vector<Real> components_;            // list order, stride_ a vector
+  // stride_ a vector, in entry order: the node at position p of a list of
+  // Rows() has the row Rows() − 1 − p, so that the rows of a list read from
+  // a file or made by a command are taken over as they come.
+  std::vector<Real> components_;
   std::vector<Real> intensity_;             // list order; empty but for a diffraction pattern
   std::vector<int> index_;                  // number → position + 1, 0 for none
 };
+
+template <class Place>
+void VectorStore::BuildVectorList(VectorTable&& table, Place&& place) {
+  const std::size_t n = table.colours.size(), stride = std::clamp(table.stride, 0, 6);
+  table.components.resize(n * stride);
+  std::vector<VectorNode> list;  // built aside, so that a failed allocation leaves the old list
+  list.reserve(n);
+  for (std::size_t position = 0; position < n; ++position) {  // entry i + 1 at position n − 1 − i
+    const std::size_t entry = n - 1 - position;
+    VectorNode& v = list.emplace_back();
+    v.number = static_cast<int>(entry + 1);
+    v.colour = table.colours[entry];
+    place(v, std::span<const Real>(table.components.data() + entry * stride, stride));
+  }
+  TakeVectorList(std::move(list), std::move(table));
+}
 
 // The default drawing colour that stands out on the given paper colour.
 int ContrastColour(int paper);

@@ -11,6 +11,7 @@
 #include "model/matrix.h"
 #include "model/numbers.h"
 #include "model/workspace.h"
+#include "platform/memory.h"
 #include "view/projection.h"
 
 namespace orv {
@@ -95,12 +96,11 @@ class ImageIndex {
   ImageIndex(int dimension, std::size_t expected) : n_(dimension) {
     std::size_t size = 64;
     while (size < 2 * expected) size *= 2;
-    slots_.assign(size, Slot{});
-    mask_ = size - 1;
+    SetSlots(size);
     written_.stride = n_;
-    written_.components.reserve(expected * static_cast<std::size_t>(n_));
-    written_.colours.reserve(expected);
-    next_.reserve(expected);
+    ReserveLarge(written_.components, expected * static_cast<std::size_t>(n_));
+    ReserveLarge(written_.colours, expected);
+    ReserveLarge(next_, expected);
   }
 
   std::size_t size() const { return written_.colours.size(); }
@@ -198,6 +198,14 @@ class ImageIndex {
     return k;
   }
 
+  // `size` empty slots, on large pages where they are many.
+  void SetSlots(std::size_t size) {
+    slots_ = {};
+    ReserveLarge(slots_, size);
+    slots_.resize(size);
+    mask_ = size - 1;
+  }
+
   // The chain of a cell, -1 when empty.
   int Find(uint64_t key) const {
     const uint32_t tag = Tag(key);
@@ -225,8 +233,7 @@ class ImageIndex {
 
   // Twice the slots, the chains linked again in the order they grew.
   void Grow() {
-    slots_.assign(slots_.size() * 2, Slot{});
-    mask_ = slots_.size() - 1;
+    SetSlots(slots_.size() * 2);
     const int last = static_cast<int>(size()) - 1;  // linked by Add
     for (int index = 0; index < last; ++index) (void)Link(index);
   }
@@ -422,8 +429,7 @@ Refusal ExecuteSymmetry(Workspace& ws, int first, int last, int max_vectors, Pro
       if (!index.Contains(now.images[i], now.Keys(i)) && !add(now.images[i], now.colour)) return too_many;
     }
   }
-  ws.store.BuildVectorList(index.Take());
-  ProjectVectors(ws.lattice, ws.settings, ws.store);
+  ws.store.BuildVectorList(index.Take(), Projection(ws.lattice, ws.settings));
   ws.view.picture_up_to_date = false;
   return {};
 }

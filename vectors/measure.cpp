@@ -9,6 +9,7 @@
 #include "model/matrix.h"
 #include "model/numbers.h"
 #include "model/workspace.h"
+#include "platform/memory.h"
 
 namespace orv {
 namespace {
@@ -158,12 +159,15 @@ Refusal VertexTiling(Workspace& ws, int first, int second, Real tolerance, std::
   }
   ws.settings.tiling_tolerance = tolerance;
   // Rebuilt as from connection lines: the present ones in list order, then
-  // the new ones; the line read last becomes the head. Colours keep their low byte.
-  std::vector<ConnectionNode> lines;
-  lines.reserve(ws.store.connections.size() + pairs.size());
-  for (const ConnectionNode& c : ws.store.connections) lines.push_back({c.v1, c.v2, c.colour & 0xFF});
-  for (const VectorPair& pair : pairs) lines.push_back({pair.i, pair.j, colour});
-  ws.store.BuildConnectionList(lines);
+  // the new ones; the line read last becomes the head. Colours keep their
+  // low byte. Written here straight in list order, the last line first.
+  std::vector<ConnectionNode> list;
+  ReserveLarge(list, ws.store.connections.size() + pairs.size());
+  for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) list.push_back({pair->i, pair->j, colour});
+  pairs = {};
+  for (auto c = ws.store.connections.rbegin(); c != ws.store.connections.rend(); ++c)
+    list.push_back({c->v1, c->v2, c->colour & 0xFF});
+  ws.store.connections = std::move(list);
   ws.view.picture_up_to_date = false;
   ws.settings.show_connections = true;
   return {};

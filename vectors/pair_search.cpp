@@ -430,36 +430,52 @@ void SortKeys(std::vector<uint64_t>& keys) {
   for (int d = 0; d < 256; ++d) SortDigits(keys, start[d], start[d + 1], rest, spare);
 }
 
-// Writes the pairs of the matched groups, i descending, then j descending:
-// the pairs within a group when `within`, and those between the two groups
-// of every edge. Each pair is a key of its two numbers, and the keys are sorted.
-void ExpandPairs(const Groups& groups, bool within, const std::vector<std::pair<int, int>>& edges,
-                 std::vector<VectorPair>& out) {
-  if (groups.numbers.empty()) return;
-  const auto [low, high] = std::minmax_element(groups.numbers.begin(), groups.numbers.end());
-  const int64_t lowest = *low;
-  const int bits = std::max(1, static_cast<int>(std::bit_width(static_cast<uint64_t>(*high - lowest))));
-  std::vector<uint64_t> keys;
-  ReserveLarge(keys, out.capacity());
-  auto pair = [&](int a, int b) {
-    const int i = std::max(a, b), j = std::min(a, b);
-    if (i >= 2) keys.push_back(static_cast<uint64_t>(i - lowest) << bits | static_cast<uint64_t>(j - lowest));
-  };
-  if (within)
-    for (int g = 0; g < groups.count(); ++g)
-      for (const int* x = groups.begin(g); x != groups.end(g); ++x)
-        for (const int* y = x + 1; y != groups.end(g); ++y) pair(*x, *y);
-  for (const auto& [a, b] : edges)
-    for (const int* x = groups.begin(a); x != groups.end(a); ++x)
-      for (const int* y = groups.begin(b); y != groups.end(b); ++y) pair(*x, *y);
-  SortKeys(keys);
-  const uint64_t mask = (uint64_t{1} << bits) - 1;
-  out.resize(keys.size());
-  for (std::size_t n = 0; n < keys.size(); ++n) {
-    const uint64_t k = keys[keys.size() - 1 - n];
-    out[n] = {static_cast<int>(static_cast<int64_t>(k >> bits) + lowest), static_cast<int>(static_cast<int64_t>(k & mask) + lowest)};
+// The pairs found, each as a key of its two numbers: the higher above the
+// lower, both counted from the lowest number there is, so that the keys
+// sorted give the pairs in the order they are reported.
+class PairKeys {
+ public:
+  PairKeys(const Groups& groups, std::size_t expected) : groups_(groups) {
+    if (groups.numbers.empty()) return;
+    const auto [low, high] = std::minmax_element(groups.numbers.begin(), groups.numbers.end());
+    lowest_ = *low;
+    bits_ = std::max(1, static_cast<int>(std::bit_width(static_cast<uint64_t>(*high - lowest_))));
+    ReserveLarge(keys_, expected);  // only what is written is ever touched
   }
-}
+  // Every two points of group g.
+  void AddWithin(int g) {
+    for (const int* x = groups_.begin(g); x != groups_.end(g); ++x)
+      for (const int* y = x + 1; y != groups_.end(g); ++y) Add(*x, *y);
+  }
+  // A point of group g with one of group h, every way.
+  void AddBetween(int g, int h) {
+    for (const int* x = groups_.begin(g); x != groups_.end(g); ++x)
+      for (const int* y = groups_.begin(h); y != groups_.end(h); ++y) Add(*x, *y);
+  }
+  // The pairs, i descending, then j descending.
+  void Write(std::vector<VectorPair>& out) {
+    SortKeys(keys_);
+    const uint64_t mask = (uint64_t{1} << bits_) - 1;
+    out.resize(keys_.size());
+    for (std::size_t n = 0; n < keys_.size(); ++n) {
+      const uint64_t k = keys_[keys_.size() - 1 - n];
+      out[n] = {static_cast<int>(static_cast<int64_t>(k >> bits_) + lowest_),
+                static_cast<int>(static_cast<int64_t>(k & mask) + lowest_)};
+    }
+    keys_ = {};
+  }
+
+ private:
+  void Add(int a, int b) {
+    const int i = std::max(a, b), j = std::min(a, b);
+    if (i >= 2) keys_.push_back(static_cast<uint64_t>(i - lowest_) << bits_ | static_cast<uint64_t>(j - lowest_));
+  }
+
+  const Groups& groups_;
+  int64_t lowest_ = 0;
+  int bits_ = 1;
+  std::vector<uint64_t> keys_;
+};
 
 }  // namespace
 
@@ -534,20 +550,23 @@ PairSearchEnd PairsAtDistance(const VectorStore& store, int count, Real d0, Real
   if (within)
     for (int g = 0; g < groups.count(); ++g) pairs += uint64_t(groups.size(g)) * (groups.size(g) - 1) / 2;
   if (pairs > most) return PairSearchEnd::kTooMany;
-  std::vector<std::pair<int, int>> edges;  // groups at the distance
+  // Written as they are found; a search that ends early drops them.
+  PairKeys keys(groups, static_cast<std::size_t>(std::min<uint64_t>(most, pairs + 4 * groups.numbers.size())));
+  if (within)
+    for (int g = 0; g < groups.count(); ++g) keys.AddWithin(g);
   bool too_many = false;
   const Range range(d0 - tolerance, d0 + tolerance);
   const bool complete = tree.ForEachPair(range, progress, [&](const auto& a, const auto& b) {
     if (!WithinTolerance(Distance(a.p, b.p), d0, tolerance)) return true;
-    edges.push_back({a.group, b.group});
     pairs += uint64_t(groups.size(a.group)) * groups.size(b.group);
     too_many = pairs > most;
+    if (!too_many) keys.AddBetween(a.group, b.group);
     return !too_many;
   });
   if (too_many) return PairSearchEnd::kTooMany;
   if (!complete) return PairSearchEnd::kStopped;
   ReserveLarge(out, pairs);
-  ExpandPairs(groups, within, edges, out);
+  keys.Write(out);
   return PairSearchEnd::kComplete;
 }
 

@@ -1,14 +1,75 @@
 // Lattice components to the Cartesian coordinates of the picture.
 #pragma once
+#include <algorithm>
 #include <array>
+#include <span>
 
 #include "model/workspace.h"
 
 namespace orv {
 
-// Every vector's transformed components t = c · M and its Cartesian point in
-// the space the flags choose (direct or reciprocal, external or internal).
-// Undoes any rotation of the picture.
+// The point of a vector from its lattice components, in the space the flags
+// choose (direct or reciprocal, external or internal): t = c · M, then the
+// components of t that space shows. Given whole so that a list being built
+// can place every node as it is made.
+class Projection {
+ public:
+  Projection(const Lattice& lattice, const Settings& s)
+      : higher_dimensional_(s.higher_dimensional),
+        n_(s.higher_dimensional ? s.dimension : 3),
+        external_space_(s.external_space),
+        external_(lattice.external_index),
+        internal_(lattice.internal_index) {
+    if (!higher_dimensional_) {
+      const Matrix3& m = s.reciprocal ? lattice.reciprocal_basis : lattice.direct_basis;
+      for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) m_[j][i] = m[j][i];
+    } else {
+      m_ = s.reciprocal ? lattice.reciprocal_lattice : lattice.direct_lattice;
+    }
+  }
+
+  void operator()(VectorNode& v, std::span<const Real> held) const {
+    if (higher_dimensional_ && n_ != 5 && n_ != 6) return;  // no projection formula: the point stays
+    const std::array<Real, 6> t = Transformed(held);
+    if (!higher_dimensional_ || external_space_) {
+      v.x = Pick(t, higher_dimensional_ ? external_[0] : 1);
+      v.y = Pick(t, higher_dimensional_ ? external_[1] : 2);
+      v.z = Pick(t, higher_dimensional_ ? external_[2] : 3);
+    } else if (n_ == 5) {  // the internal space of five dimensions is a plane, shown at depth 0
+      v.x = 0.0;
+      v.y = Pick(t, internal_[0]);
+      v.z = Pick(t, internal_[1]);
+    } else {
+      v.x = Pick(t, internal_[0]);
+      v.y = Pick(t, internal_[1]);
+      v.z = Pick(t, internal_[2]);
+    }
+  }
+
+  // t_i := Σ_j M[j][i] · c_j, each partial sum stored after its term, j ascending.
+  std::array<Real, 6> Transformed(std::span<const Real> held) const {
+    Real c[6] = {};  // the components past the stride are 0
+    std::copy_n(held.begin(), std::min<std::size_t>(held.size(), 6), c);
+    std::array<Real, 6> t{};
+    if (n_ < 1 || n_ > 6) return t;
+    for (int i = 0; i < n_; ++i)
+      for (int j = 0; j < n_; ++j) t[i] = t[i] + m_[j][i] * c[j];
+    return t;
+  }
+
+ private:
+  // Component k (1-based, as the indices are stored) of t; 0 for an index out of range.
+  static Real Pick(const std::array<Real, 6>& t, int k) { return (k >= 1 && k <= 6) ? t[k - 1] : 0.0; }
+
+  bool higher_dimensional_;
+  int n_;
+  bool external_space_;
+  std::array<int, 3> external_, internal_;
+  Matrix6 m_{};
+};
+
+// Every vector's point, as Projection gives it. Undoes any rotation of the picture.
 void ProjectVectors(const Lattice& lattice, const Settings& s, VectorStore& store);
 // The same on the Workspace's picture, then marked out of date. With no
 // vectors nothing changes.
