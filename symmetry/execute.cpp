@@ -88,9 +88,10 @@ Real RoundAsWritten(Real v) {
   return std::strtod(text.c_str(), nullptr);
 }
 
-// The images written so far, found by a hash over cells of 0.01 in every
+// The images written so far, found by a hash over cells of 0.02 in every
 // component. A match lies within 0.001, so a query looks at the cells its
-// ±0.001 window touches: one per component, two near a cell wall.
+// ±0.001 window touches: one per component, two near a cell wall (one
+// component in ten, so that most images ask for a single slot).
 class ImageIndex {
  public:
   ImageIndex(int dimension, std::size_t expected) : n_(dimension) {
@@ -152,7 +153,7 @@ class ImageIndex {
   }
 
  private:
-  static constexpr Real kCellUnits = 100.0;  // 0.01 in ten-thousandths
+  static constexpr Real kCellUnits = 200.0;  // 0.02 in ten-thousandths
   static constexpr Real kPhase = 37.0;       // keeps multiples of 0.05 and 0.25 off the cell walls
   static constexpr Real kWindow = 10.5;      // 0.001 and half a unit for rounding in the products
   static constexpr Real kFarUnits = 1e15;    // images with a component beyond go to a plain list
