@@ -34,6 +34,16 @@ std::vector<VectorNode> ListOf(std::size_t n, ColourOf colour_of) {
   return list;
 }
 
+// The index of a list just built from n entries, without reading it:
+// number k is at position n − k.
+std::vector<int> IndexOfEntries(std::size_t n) {
+  std::vector<int> index;
+  index.reserve(n + 1);
+  index.push_back(0);  // no vector is numbered 0
+  for (std::size_t k = 1; k <= n; ++k) index.push_back(static_cast<int>(n - k) + 1);
+  return index;
+}
+
 }  // namespace
 
 void VectorStore::Clear() {
@@ -50,7 +60,7 @@ void VectorStore::BuildVectorList(std::span<const VectorEntry> entries, int dime
   std::vector<VectorNode> list = ListOf(n, [&](std::size_t i) { return entries[i].colour; });
   std::vector<Real> components(n * stride);
   for (std::size_t i = 0; i < n; ++i) std::copy_n(entries[i].c, stride, components.begin() + i * stride);
-  std::vector<int> index = IndexOf(list);
+  std::vector<int> index = IndexOfEntries(list.size());
   vectors.swap(list);
   components_.swap(components);
   intensity_.clear();
@@ -65,7 +75,7 @@ void VectorStore::BuildVectorList(VectorTable&& table) {
 // The rows of the table are taken over as they are: in entry order.
 void VectorStore::TakeVectorList(std::vector<VectorNode>&& list, VectorTable&& table) {
   const std::size_t stride = std::clamp(table.stride, 0, 6);
-  std::vector<int> index = IndexOf(list);
+  std::vector<int> index = IndexOfEntries(list.size());
   table.components.resize(list.size() * stride);
   vectors = std::move(list);
   components_ = std::move(table.components);
