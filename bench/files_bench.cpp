@@ -148,7 +148,7 @@ void BM_MillionMergeDuplicates(benchmark::State& state) {
         return bench::SecondsOf([&] { MergeDuplicates(v, 3); });
       });
 }
-BENCHMARK(BM_MillionMergeDuplicates)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MillionMergeDuplicates)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- against the pairwise merge ----
 

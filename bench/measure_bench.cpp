@@ -69,7 +69,7 @@ void BM_MillionShortestConnection(benchmark::State& state) {
         return bench::SecondsOf([&] { benchmark::DoNotOptimize(ShowShortest(*ws)); });
       });
 }
-BENCHMARK(BM_MillionShortestConnection)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MillionShortestConnection)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // count vectors on a square sheet of unit spacing: "Vertex Tiling" of its
 // edges gives two connections a vector, under the limit of two million.
@@ -93,7 +93,7 @@ void BM_MillionVertexTiling(benchmark::State& state) {
     });
   });
 }
-BENCHMARK(BM_MillionVertexTiling)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MillionVertexTiling)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- against the exhaustive walks ----
 

@@ -84,7 +84,7 @@ void BM_MillionSymmetryOperation(benchmark::State& state) {
         });
       });
 }
-BENCHMARK(BM_MillionSymmetryOperation)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MillionSymmetryOperation)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- against the line-by-line expansion ----
 

@@ -126,6 +126,45 @@ TEST(Projection, FiveDimensionalInternalSpaceIsThePicturePlane) {
   EXPECT_NEAR(ws.store.FindVector(2)->z, 2.5, 1e-9);  // the periodic axis has length c
 }
 
+// A list given its points as it is built (a file read, a symmetry expansion)
+// against the same list projected afterwards: in every space, to the bit.
+TEST(Projection, AListPlacedAsItIsBuiltIsTheListProjectedAfterwards) {
+  Workspace crystal = Fresh();
+  crystal.settings.a = 2; crystal.settings.b = 3; crystal.settings.gamma = 110;
+  ASSERT_EQ(SetUpLattice(crystal).message(), "");
+  Workspace decagonal = Fresh();
+  decagonal.settings.higher_dimensional = true;
+  decagonal.settings.lattice_matrix = 14;
+  ASSERT_EQ(SetUpLattice(decagonal).message(), "");
+  Workspace icosahedral = Icosahedral();
+  for (Workspace* ws : {&crystal, &decagonal, &icosahedral}) {
+    for (int space = 0; space < 4; ++space) {
+      ws->settings.reciprocal = space % 2;
+      ws->settings.external_space = space / 2;
+      ws->settings.internal_space = !ws->settings.external_space;
+      const int stride = ws->settings.dimension;
+      VectorTable table{stride, {}, {}};
+      for (int n = 0; n < 7; ++n) {
+        for (int k = 0; k < stride; ++k) table.components.push_back(0.1 * n - 0.37 * k + (n * k % 3));
+        table.colours.push_back(static_cast<uint8_t>(n));
+      }
+      VectorStore afterwards;
+      afterwards.BuildVectorList(VectorTable(table));
+      ProjectVectors(ws->lattice, ws->settings, afterwards);
+      ws->store.BuildVectorList(std::move(table), Projection(ws->lattice, ws->settings));
+      ASSERT_EQ(ws->store.vectors.size(), afterwards.vectors.size());
+      for (std::size_t i = 0; i < afterwards.vectors.size(); ++i) {
+        const VectorNode &a = ws->store.vectors[i], &b = afterwards.vectors[i];
+        EXPECT_EQ(a.number, b.number);
+        EXPECT_EQ(a.colour, b.colour);
+        EXPECT_EQ(a.x, b.x) << "dimension " << stride << " space " << space << " position " << i;
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_EQ(a.z, b.z);
+      }
+    }
+  }
+}
+
 TEST(Transformation, RecordTwoTurnsPrimitiveIntoConventionalComponents) {
   Workspace ws = Fresh();
   ASSERT_EQ(SetUpLattice(ws).message(), "");

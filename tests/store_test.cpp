@@ -62,7 +62,7 @@ TEST(Store, DeleteIsSoftAndColourFindsByNumber) {
 }
 
 TEST(Store, ATableBuildsTheSameListAsEntries) {
-  for (int n : {0, 1, 2, 3, 4}) {  // the rows turn round in place: odd and even counts
+  for (int n : {0, 1, 2, 3, 4}) {
     for (int stride : {3, 5}) {
       VectorTable table{stride, {}, {}};
       for (const VectorEntry& e : Entries(n)) {
