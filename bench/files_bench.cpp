@@ -150,6 +150,31 @@ void BM_MillionMergeDuplicates(benchmark::State& state) {
 }
 BENCHMARK(BM_MillionMergeDuplicates)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// What no merge can do without, on the same vectors: one pass that reads
+// every entry's components and works out its cell, and one that moves the
+// entries kept forward (every fourth dropped, as a merge might). Its vs_100k
+// is what the machine's memory alone makes of a linear pass over these
+// arrays: 56 MB at a million, 5.6 MB, in the cache, at 100 000.
+void BM_MillionPassOverEntries(benchmark::State& state) {
+  bench::MillionAgainst100k(
+      state, [](int count) { return GridVectors(count, 3); },
+      [](const std::vector<VectorEntry>& input) {
+        std::vector<VectorEntry> v = input;
+        int64_t cells = 0;
+        const double seconds = bench::SecondsOf([&] {
+          for (const VectorEntry& e : v)
+            for (int k = 0; k < 3; ++k) cells += static_cast<int64_t>(std::floor(e.c[k] / 0.1 + 0.37));
+          std::size_t kept = 0;
+          for (std::size_t n = 0; n < v.size(); ++n)
+            if (n % 4 != 3) v[kept++] = v[n];
+          v.resize(kept);
+        });
+        benchmark::DoNotOptimize(cells);
+        return seconds;
+      });
+}
+BENCHMARK(BM_MillionPassOverEntries)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // ---- against the pairwise merge ----
 
 using bench::SecondsOf;

@@ -96,9 +96,12 @@ void VectorStore::BuildConnectionList(std::vector<ConnectionNode>&& entries) {
 }
 
 std::span<const Real> VectorStore::Components(const VectorNode& v) const {
-  const std::size_t rows = Rows(), position = PositionOf(v);
-  if (&v < vectors.data() || position >= vectors.size() || position >= rows) return {};
-  return {components_.data() + (rows - 1 - position) * stride_, static_cast<std::size_t>(stride_)};
+  const std::size_t position = PositionOf(v);
+  if (&v < vectors.data() || position >= vectors.size()) return {};
+  // Row Rows() − 1 − position ends where the rows after it begin.
+  const std::size_t from_end = (position + 1) * static_cast<std::size_t>(stride_);
+  if (from_end > components_.size()) return {};
+  return {components_.data() + (components_.size() - from_end), static_cast<std::size_t>(stride_)};
 }
 
 std::span<Real> VectorStore::Components(const VectorNode& v) {
