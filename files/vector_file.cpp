@@ -10,6 +10,7 @@
 #include "lattice/bases.h"
 #include "model/numbers.h"
 #include "model/text_scanner.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "view/projection.h"
 
@@ -355,6 +356,7 @@ std::string VectorFileText(const Workspace& ws, int* dropped, Progress& progress
   line("[vectors]");
   out.reserve(out.size() + static_cast<std::size_t>(vector_total) * (7 * dimension + 6) +
               static_cast<std::size_t>(written) * 24 + 32);
+  PreferLargePages(out.data(), out.capacity());  // a million vectors' text: some 40 MB
   const int64_t total = int64_t{vector_total} + written;
   int64_t done = 0;
   auto go_on = [&] {
