@@ -20,20 +20,6 @@ std::vector<int> IndexOf(const std::vector<VectorNode>& list) {
   return index;
 }
 
-// The list of n entries: entry i + 1 (from 0, with colour_of(i)) at position
-// n − 1 − i, every node written once.
-template <class ColourOf>
-std::vector<VectorNode> ListOf(std::size_t n, ColourOf colour_of) {
-  std::vector<VectorNode> list;
-  list.reserve(n);
-  for (std::size_t position = 0; position < n; ++position) {
-    VectorNode& v = list.emplace_back();
-    v.number = static_cast<int>(n - position);
-    v.colour = colour_of(n - 1 - position);
-  }
-  return list;
-}
-
 // The index of a list just built from n entries, without reading it:
 // number k is at position n − k.
 std::vector<int> IndexOfEntries(std::size_t n) {
@@ -57,7 +43,7 @@ void VectorStore::Clear() {
 void VectorStore::BuildVectorList(std::span<const VectorEntry> entries, int dimension) {
   // Built aside, so that a failed allocation leaves the old list and index.
   const std::size_t n = entries.size(), stride = std::clamp(dimension, 0, 6);
-  std::vector<VectorNode> list = ListOf(n, [&](std::size_t i) { return entries[i].colour; });
+  std::vector<VectorNode> list = NewList(n, [&](VectorNode& v, std::size_t i) { v.colour = entries[i].colour; });
   std::vector<Real> components(n * stride);
   for (std::size_t i = 0; i < n; ++i) std::copy_n(entries[i].c, stride, components.begin() + i * stride);
   std::vector<int> index = IndexOfEntries(list.size());

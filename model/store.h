@@ -88,6 +88,9 @@ class VectorStore {
   int HighestNumber() const;                // the highest vector number, 0 for none; above the count when numbers have gaps
 
  private:
+  // The list of n entries, numbered, each node written once by fill(node, entry from 0).
+  template <class Fill>
+  static std::vector<VectorNode> NewList(std::size_t n, Fill&& fill);
   void TakeVectorList(std::vector<VectorNode>&& list, VectorTable&& table);
   std::size_t PositionOf(const VectorNode& v) const { return static_cast<std::size_t>(&v - vectors.data()); }
   std::size_t Rows() const { return stride_ ? components_.size() / stride_ : vectors.size(); }
@@ -101,19 +104,27 @@ class VectorStore {
   std::vector<int> index_;                  // number → position + 1, 0 for none
 };
 
-template <class Place>
-void VectorStore::BuildVectorList(VectorTable&& table, Place&& place) {
-  const std::size_t n = table.colours.size(), stride = std::clamp(table.stride, 0, 6);
-  table.components.resize(n * stride);
+template <class Fill>
+std::vector<VectorNode> VectorStore::NewList(std::size_t n, Fill&& fill) {
   std::vector<VectorNode> list;  // built aside, so that a failed allocation leaves the old list
   list.reserve(n);
   for (std::size_t position = 0; position < n; ++position) {  // entry i + 1 at position n − 1 − i
     const std::size_t entry = n - 1 - position;
     VectorNode& v = list.emplace_back();
     v.number = static_cast<int>(entry + 1);
+    fill(v, entry);
+  }
+  return list;
+}
+
+template <class Place>
+void VectorStore::BuildVectorList(VectorTable&& table, Place&& place) {
+  const std::size_t n = table.colours.size(), stride = std::clamp(table.stride, 0, 6);
+  table.components.resize(n * stride);
+  std::vector<VectorNode> list = NewList(n, [&](VectorNode& v, std::size_t entry) {
     v.colour = table.colours[entry];
     place(v, std::span<const Real>(table.components.data() + entry * stride, stride));
-  }
+  });
   TakeVectorList(std::move(list), std::move(table));
 }
 

@@ -8,9 +8,7 @@ void ProjectVectors(const Lattice& lattice, const Settings& s, VectorStore& stor
 }
 
 std::array<Real, 6> TransformedComponents(const Workspace& ws, const VectorNode& v) {
-  const Settings& s = ws.settings;
-  if (s.higher_dimensional && s.dimension != 5 && s.dimension != 6) return {};  // no formula
-  return Projection(ws.lattice, s).Transformed(ws.store.Components(v));
+  return Projection(ws.lattice, ws.settings).Transformed(ws.store.Components(v));
 }
 
 void ProjectPicture(Workspace& ws) {

@@ -17,6 +17,7 @@ class Projection {
   Projection(const Lattice& lattice, const Settings& s)
       : higher_dimensional_(s.higher_dimensional),
         n_(s.higher_dimensional ? s.dimension : 3),
+        formula_(!higher_dimensional_ || n_ == 5 || n_ == 6),
         external_space_(s.external_space),
         external_(lattice.external_index),
         internal_(lattice.internal_index) {
@@ -30,7 +31,7 @@ class Projection {
   }
 
   void operator()(VectorNode& v, std::span<const Real> held) const {
-    if (higher_dimensional_ && n_ != 5 && n_ != 6) return;  // no projection formula: the point stays
+    if (!formula_) return;  // no projection formula: the point stays
     const std::array<Real, 6> t = Transformed(held);
     if (!higher_dimensional_ || external_space_) {
       v.x = Pick(t, higher_dimensional_ ? external_[0] : 1);
@@ -47,12 +48,13 @@ class Projection {
     }
   }
 
-  // t_i := Σ_j M[j][i] · c_j, each partial sum stored after its term, j ascending.
+  // t_i := Σ_j M[j][i] · c_j, each partial sum stored after its term, j
+  // ascending; 0 where there is no projection formula.
   std::array<Real, 6> Transformed(std::span<const Real> held) const {
     Real c[6] = {};  // the components past the stride are 0
     std::copy_n(held.begin(), std::min<std::size_t>(held.size(), 6), c);
     std::array<Real, 6> t{};
-    if (n_ < 1 || n_ > 6) return t;
+    if (!formula_) return t;
     for (int i = 0; i < n_; ++i)
       for (int j = 0; j < n_; ++j) t[i] = t[i] + m_[j][i] * c[j];
     return t;
@@ -64,6 +66,7 @@ class Projection {
 
   bool higher_dimensional_;
   int n_;
+  bool formula_;  // a crystal, or a lattice of five or six dimensions
   bool external_space_;
   std::array<int, 3> external_, internal_;
   Matrix6 m_{};
