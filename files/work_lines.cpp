@@ -1,6 +1,7 @@
 #include "files/work_lines.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -34,13 +35,26 @@ std::string ComponentText(Real v, NumberForm form) {
   return text;
 }
 
+// A line is put together here and added to out in one piece.
 void AppendVectorLine(std::string& out, const VectorEntry& e, int dimension, NumberForm form) {
+  char line[6 * 33 + 16];
+  std::size_t n = 0;
   for (int k = 0; k < dimension && k < 6; ++k) {
-    AppendComponent(out, e.c[k], form);
-    out += ' ';
+    int length = 0;
+    if (form == NumberForm::kFixed) length = FastFixed(line + n, e.c[k], 4, 2);
+    if (form == NumberForm::kSymmetry) length = FastFixed(line + n, e.c[k], 6, 4);
+    if (length == 0) {  // the general case
+      out.append(line, n);
+      n = 0;
+      AppendComponent(out, e.c[k], form);
+    }
+    n += static_cast<std::size_t>(length);
+    line[n++] = ' ';
   }
-  AppendInt(out, e.colour);
-  out += "\r\n";
+  n = static_cast<std::size_t>(std::to_chars(line + n, line + sizeof line - 2, e.colour).ptr - line);
+  line[n++] = '\r';
+  line[n++] = '\n';
+  out.append(line, n);
 }
 
 std::string VectorLine(const VectorEntry& e, int dimension, NumberForm form) {
@@ -50,12 +64,15 @@ std::string VectorLine(const VectorEntry& e, int dimension, NumberForm form) {
 }
 
 void AppendConnectionLine(std::string& out, int v1, int v2, int colour) {
-  AppendInt(out, v1);
-  out += ' ';
-  AppendInt(out, v2);
-  out += ' ';
-  AppendInt(out, colour);
-  out += "\r\n";
+  char line[3 * 12 + 2];
+  char* at = std::to_chars(line, line + 11, v1).ptr;
+  *at++ = ' ';
+  at = std::to_chars(at, at + 11, v2).ptr;
+  *at++ = ' ';
+  at = std::to_chars(at, at + 11, colour).ptr;
+  *at++ = '\r';
+  *at++ = '\n';
+  out.append(line, static_cast<std::size_t>(at - line));
 }
 
 std::string ConnectionLine(int v1, int v2, int colour) {

@@ -19,12 +19,8 @@ int Nearest(Real v) {
   return static_cast<int>(r);
 }
 
-namespace {
-
-// Fixed's text of v in buf (room for 32 bytes) for the common case: up to 6
-// decimals of a number under 2^42 in units of the last decimal, away from a
-// rounding tie. Its length, or 0 when the case is not common (printf then
-// decides the rounding).
+// The common case: up to 6 decimals of a number under 2^42 in units of the
+// last decimal, away from a rounding tie; elsewhere printf decides the rounding.
 int FastFixed(char* buf, Real v, int width, int decimals) {
   static constexpr Real kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
   if (decimals < 0 || decimals > 6 || width > 24) return 0;
@@ -33,30 +29,44 @@ int FastFixed(char* buf, Real v, int width, int decimals) {
   // or more away from a half, both round alike.
   const Real scaled = v * kScale[decimals];
   if (!(std::fabs(scaled) < 4398046511104.0)) return 0;  // 2^42, and no NaN
-  const Real floor = std::floor(scaled);
+  const int64_t toward_zero = static_cast<int64_t>(scaled);  // exact below 2^42
+  const Real floor = static_cast<Real>(toward_zero - (toward_zero > scaled ? 1 : 0));
   const Real fraction = scaled - floor;
   if (std::fabs(fraction - 0.5) < 1e-3) return 0;
   const Real rounded = fraction > 0.5 ? floor + 1 : floor;
   uint64_t units = static_cast<uint64_t>(std::fabs(rounded));
+  // The digits from the last, two at a time, and at least one before the point.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char digits[24];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + units % 10);
-    units /= 10;
-  } while (units != 0 || n <= decimals);  // at least one digit before the point
-  const bool negative = rounded < 0;       // one that rounds to zero has no sign
+  char* const end = digits + sizeof digits;
+  char* first = end;
+  while (units >= 100) {
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * (units % 100), 2);
+    units /= 100;
+  }
+  if (units >= 10) {
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * units, 2);
+  } else {
+    *--first = static_cast<char>('0' + units);
+  }
+  while (end - first <= decimals) *--first = '0';
+  const int n = static_cast<int>(end - first);
+  const bool negative = rounded < 0;  // one that rounds to zero has no sign
   const int length = n + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
   int p = 0;
   while (p < width - length) buf[p++] = ' ';
   if (negative) buf[p++] = '-';
-  for (int i = n - 1; i >= 0; --i) {
-    buf[p++] = digits[i];
-    if (i == decimals && decimals > 0) buf[p++] = '.';
+  for (const char* d = first; d != end; ++d) {  // a few bytes: no call to memcpy
+    if (d == end - decimals) buf[p++] = '.';
+    buf[p++] = *d;
   }
   return p;
 }
-
-}  // namespace
 
 void AppendFixed(std::string& out, Real v, int width, int decimals) {
   char buf[32];

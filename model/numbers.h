@@ -11,6 +11,10 @@ int Nearest(Real v);                                   // nearest integer, a hal
 std::string Fixed(Real v, int width, int decimals);    // fixed point, right-aligned in width (wider when needed)
 void AppendFixed(std::string& out, Real v, int width, int decimals);  // Fixed(v, width, decimals) added to out
 void AppendInt(std::string& out, int n);               // IntToTextBare(n) added to out
+// Fixed's text of v written at buf (room for 32 bytes) in the common case:
+// width up to 24, up to 6 decimals, no rounding tie. Its length, or 0 when
+// Fixed has to decide.
+int FastFixed(char* buf, Real v, int width, int decimals);
 std::string IntToText(int n);                          // "-12 ", "0 ": minimal width plus one blank
 std::string IntToTextBare(int n);                      // the same without the blank
 std::string RealToText(Real x, int width, int decimals);      // fixed point, leading blanks removed, one blank after

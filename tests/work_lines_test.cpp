@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -50,7 +51,16 @@ TEST(WorkLines, LinesAsWritten) {
   EXPECT_EQ(VectorLine(e, 6, NumberForm::kFixed), "1.00 0.00 -1.00 0.00 0.50 7.00 15\r\n");
   EXPECT_EQ(VectorLine(e, 3, NumberForm::kSymmetry), "1.0000 0.0000 -1.0000 15\r\n");
   EXPECT_EQ(ConnectionLine(2, 3, 4), "2 3 4\r\n");
+  EXPECT_EQ(ConnectionLine(INT_MIN, INT_MAX, -1), "-2147483648 2147483647 -1\r\n");
   EXPECT_EQ(EdgeLine(5, 1), "5 1\r\n");
+  // Numbers the quick path leaves to printf (too large, a rounding tie, not
+  // a number) amid those it writes, each form: the same as each on its own.
+  const VectorEntry mixed{{1e20, 0.125, -0.004, NAN, -1e300, 123456789.0}, INT_MIN};
+  for (NumberForm form : {NumberForm::kFixed, NumberForm::kSymmetry, NumberForm::kFull}) {
+    std::string want;
+    for (Real c : mixed.c) want += ComponentText(c, form) + " ";
+    EXPECT_EQ(VectorLine(mixed, 6, form), want + "-2147483648\r\n");
+  }
 }
 
 TEST(WorkLines, RebuildFromLinesKeepsTheRoundingOfTheirForm) {
