@@ -1,10 +1,13 @@
 #include "files/vector_file.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "files/chunked_text.h"
 #include "files/split_lines.h"
 #include "files/work_lines.h"
 #include "lattice/bases.h"
@@ -302,14 +305,24 @@ void CommitVectorPicture(Workspace& ws, VectorPicture&& picture, const std::stri
   ws.view.picture_up_to_date = false;
 }
 
-std::string VectorFileText(const Workspace& ws, int* dropped, Progress& progress, bool* stopped) {
+namespace {
+
+// The saved file's lines are made this many vectors or connections at a
+// time, on both cores: a third of a megabyte, which stays in the cache.
+constexpr std::size_t kChunkItems = 8192;
+
+// The saved text, handed on in order through hand_on(text) a piece at a
+// time, the vectors and connections made on both cores; false when hand_on
+// failed or progress asked to stop (*stopped then true, when given).
+bool MakeVectorFileText(const Workspace& ws, int* dropped, Progress& progress, bool* stopped,
+                        const std::function<bool(std::string_view)>& hand_on) {
   if (stopped) *stopped = false;
   const Settings& s = ws.settings;
   const int dimension = std::clamp(s.dimension, 1, 6);
-  std::string out;
-  auto line = [&out](std::string_view text) {
-    out += text;
-    out += "\r\n";
+  std::string head;
+  auto line = [&head](std::string_view text) {
+    head += text;
+    head += "\r\n";
   };
   line("[dimension]");
   line(std::to_string(s.dimension));
@@ -354,29 +367,59 @@ std::string VectorFileText(const Workspace& ws, int* dropped, Progress& progress
   line("[number of connections]");
   line(std::to_string(written));
   line("[vectors]");
-  out.reserve(out.size() + static_cast<std::size_t>(vector_total) * (7 * dimension + 6) +
-              static_cast<std::size_t>(written) * 24 + 32);
-  PreferLargePages(out.data(), out.capacity());  // a million vectors' text: some 40 MB
+  if (!hand_on(head)) return false;
+
+  // The items: the vectors by number, the connections' header, the connections.
+  const std::vector<ConnectionNode>& connections = ws.store.connections;
+  const std::size_t vectors = ordered.size(), items = vectors + 1 + connections.size();
+  auto make = [&](std::size_t first, std::size_t last, std::string& out) {
+    out.reserve((last - first) * (7 * static_cast<std::size_t>(dimension) + 6));
+    int64_t lines = 0;
+    for (std::size_t i = first; i < last; ++i) {
+      if (i < vectors) {
+        const VectorNode& v = *ordered[i];
+        if (!v.active || v.number <= 0) continue;
+        AppendVectorLine(out, EntryOf(ws.store, v), dimension, NumberForm::kFixed);
+        ++lines;
+      } else if (i == vectors) {
+        out += "[connections]\r\n";
+      } else {
+        const ConnectionNode& c = connections[i - vectors - 1];
+        const int v1 = renumber(c.v1), v2 = renumber(c.v2);
+        if (v1 == 0 || v2 == 0) continue;
+        AppendConnectionLine(out, v1, v2, c.colour);
+        ++lines;
+      }
+    }
+    return lines;
+  };
   const int64_t total = int64_t{vector_total} + written;
   int64_t done = 0;
-  auto go_on = [&] {
-    if ((++done & 4095) != 0 || progress.Step(done, total)) return true;
+  bool handed_on = true;
+  const bool complete = MakeTextInChunks(items, kChunkItems, make, [&](const std::string& text, int64_t lines) {
+    if (!hand_on(text)) return handed_on = false;
+    done += lines;
+    if (progress.Step(done, total)) return true;
     if (stopped) *stopped = true;
-    out.clear();
     return false;
-  };
-  for (const VectorNode* v : ordered) {
-    if (!v->active || v->number <= 0) continue;
-    AppendVectorLine(out, EntryOf(ws.store, *v), dimension, NumberForm::kFixed);
-    if (!go_on()) return out;
-  }
-  line("[connections]");
-  for (const ConnectionNode& c : ws.store.connections) {
-    const int v1 = renumber(c.v1), v2 = renumber(c.v2);
-    if (v1 == 0 || v2 == 0) continue;
-    AppendConnectionLine(out, v1, v2, c.colour);
-    if (!go_on()) return out;
-  }
+  });
+  return complete && handed_on;
+}
+
+}  // namespace
+
+std::string VectorFileText(const Workspace& ws, int* dropped, Progress& progress, bool* stopped) {
+  std::string out;
+  const bool made = MakeVectorFileText(ws, dropped, progress, stopped, [&](std::string_view text) {
+    if (out.empty()) {  // room for the whole text: some 40 MB for a million vectors
+      const std::size_t per_vector = 7 * static_cast<std::size_t>(std::clamp(ws.settings.dimension, 1, 6)) + 6;
+      out.reserve(text.size() + ws.store.vectors.size() * per_vector + ws.store.connections.size() * 24 + 32);
+      PreferLargePages(out.data(), out.capacity());
+    }
+    out += text;
+    return true;
+  });
+  if (!made) out.clear();
   return out;
 }
 
@@ -400,9 +443,11 @@ Refusal WriteVectorFile(Workspace& ws, Progress& progress) {
   // Written aside and renamed over the old file, so a failed save keeps it.
   bool stopped = false;
   Progress& shown = ws.store.vectors.size() > kProgressVectors ? progress : SilentProgress();
-  const std::string text = VectorFileText(ws, nullptr, shown, &stopped);
+  FileReplacement file(HostPath(dos_name));
+  const bool made =
+      MakeVectorFileText(ws, nullptr, shown, &stopped, [&file](std::string_view text) { return file.Write(text); });
   if (stopped) return Refusal::Stopped();
-  if (!ReplaceFile(HostPath(dos_name), text)) return failed;
+  if (!made || !file.Commit()) return failed;
   return {};
 }
 

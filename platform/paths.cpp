@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -154,24 +153,42 @@ bool MakeFolder(std::string_view name) {
 }
 
 bool ReplaceFile(const std::string& host_path, std::string_view text) {
-  namespace fs = std::filesystem;
-  const std::string temporary = host_path + ".~tmp";
+  FileReplacement file(host_path);
+  return file.Write(text) && file.Commit();
+}
+
+FileReplacement::FileReplacement(const std::string& host_path)
+    : path_(host_path), temporary_(host_path + ".~tmp"), file_(std::fopen(temporary_.c_str(), "wb")) {
+  good_ = file_ != nullptr;
+}
+
+FileReplacement::~FileReplacement() {
+  if (file_) Abandon();
+}
+
+bool FileReplacement::Write(std::string_view text) {
+  if (good_ && !text.empty()) good_ = std::fwrite(text.data(), 1, text.size(), file_) == text.size();
+  return good_;
+}
+
+bool FileReplacement::Commit() {
+  if (!file_) return false;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
   std::error_code ec;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      fs::remove(temporary, ec);
-      return false;
-    }
-  }
-  fs::rename(temporary, host_path, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
+  if (good_ && closed) fs::rename(temporary_, path_, ec);
+  if (!good_ || !closed || ec) {
+    fs::remove(temporary_, ec);
     return false;
   }
   return true;
+}
+
+void FileReplacement::Abandon() {
+  std::fclose(file_);
+  file_ = nullptr;
+  std::error_code ec;
+  fs::remove(temporary_, ec);
 }
 
 }  // namespace orv

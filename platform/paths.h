@@ -1,5 +1,6 @@
 // DOS-style file names ("VECTOR\new.vec") on the host's file system.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,5 +46,28 @@ bool MakeFolder(std::string_view name);
 // Writes text to the file at host_path: aside first, then renamed over it, so
 // that a failed write keeps the old file. False when it could not be written.
 bool ReplaceFile(const std::string& host_path, std::string_view text);
+
+// A file written aside a piece at a time and renamed over host_path once it
+// is complete, so that a failed or abandoned write keeps the old file.
+class FileReplacement {
+ public:
+  explicit FileReplacement(const std::string& host_path);
+  ~FileReplacement();  // a file not committed is removed
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // Adds a piece; false once a piece could not be written.
+  bool Write(std::string_view text);
+  // Closes the file and renames it over the old one; false when something
+  // could not be written or renamed (nothing is left of it then).
+  bool Commit();
+
+ private:
+  void Abandon();
+
+  std::string path_, temporary_;
+  std::FILE* file_ = nullptr;
+  bool good_ = false;
+};
 
 }  // namespace orv

@@ -6,7 +6,11 @@
 #include <optional>
 
 #include "tests/support.h"
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <iterator>
 
 #include <filesystem>
 #include <fstream>
@@ -108,6 +112,50 @@ TEST_F(PathsTest, MakeFolderCreatesOnceAndReusesExistingCase) {
   EXPECT_EQ(std::distance(fs::directory_iterator("PS"), {}), 1);
   Touch("file");
   EXPECT_FALSE(MakeFolder("file"));
+}
+
+// A file written in pieces replaces the old one only when it is complete: an
+// abandoned write or one the disk refuses half way keeps the old file, and
+// leaves nothing beside it.
+TEST_F(PathsTest, AFileReplacementKeepsTheOldFileUntilItIsComplete) {
+  auto contents = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto only_the_file = [] { return std::distance(fs::directory_iterator("."), {}) == 1; };
+  std::ofstream("old.vec") << "old";
+  {
+    FileReplacement file("old.vec");
+    EXPECT_TRUE(file.Write("new, "));
+  }
+  EXPECT_EQ(contents("old.vec"), "old");
+  EXPECT_TRUE(only_the_file());
+
+  {
+    // The system refuses what goes past 64 KiB, as a full disk would.
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 64 * 1024;
+    auto* const old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    FileReplacement file("old.vec");
+    bool written = true;
+    for (int piece = 0; piece < 10 && written; ++piece) written = file.Write(std::string(30000, 'x'));
+    const bool committed = file.Commit();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(written && committed);
+  }
+  EXPECT_EQ(contents("old.vec"), "old");
+  EXPECT_TRUE(only_the_file());
+
+  FileReplacement file("old.vec");
+  EXPECT_TRUE(file.Write("new, ") && file.Write("") && file.Write("in pieces"));
+  EXPECT_TRUE(file.Commit());
+  EXPECT_EQ(contents("old.vec"), "new, in pieces");
+  EXPECT_TRUE(only_the_file());
+  EXPECT_FALSE(FileReplacement("no/such/folder/new.vec").Commit());
 }
 
 TEST(Cp437, TheProgramsSpecialCharactersRoundTrip) {

@@ -556,7 +556,16 @@ TEST_F(VectorFileTest, ManyVectorsReportTheirProgressAndMayBeStopped) {
   CountingProgress saving;
   ws_.files.save_as_name = "again";
   ASSERT_EQ(WriteVectorFile(ws_, saving).message(), "");
-  EXPECT_EQ(Get("VECTOR/again.VEC"), VectorFileText(ws_));
+  // The vectors line for line as the file gave them (the header writes its
+  // numbers in full, the connections come in list order), and the whole as
+  // the text made in one piece.
+  const std::string again = Get("VECTOR/again.VEC");
+  auto vectors = [](const std::string& text) {
+    const std::size_t from = text.find("[number of vectors]");
+    return text.substr(from, text.find("[connections]") - from);
+  };
+  EXPECT_TRUE(vectors(again) == vectors(large));
+  EXPECT_TRUE(VectorFileText(ws_) == again);
   EXPECT_EQ(saving.last_total, 2 * (kProgressVectors + 1));
   EXPECT_GE(saving.steps.size(), 10u);
   EXPECT_TRUE(std::is_sorted(saving.steps.begin(), saving.steps.end()));
