@@ -395,15 +395,13 @@ bool MakeVectorFileText(const Workspace& ws, int* dropped, Progress& progress, b
   };
   const int64_t total = int64_t{vector_total} + written;
   int64_t done = 0;
-  bool handed_on = true;
-  const bool complete = MakeTextInChunks(items, kChunkItems, make, [&](const std::string& text, int64_t lines) {
-    if (!hand_on(text)) return handed_on = false;
+  return MakeTextInChunks(items, kChunkItems, make, [&](const std::string& text, int64_t lines) {
+    if (!hand_on(text)) return false;
     done += lines;
     if (progress.Step(done, total)) return true;
     if (stopped) *stopped = true;
     return false;
   });
-  return complete && handed_on;
 }
 
 }  // namespace
