@@ -179,7 +179,10 @@ class CellTable {
       if (slots_[i].tag == Tag(mix)) return slots_[i].head;
     return -1;
   }
-  void Prefetch(uint64_t key) const { __builtin_prefetch(&slots_[Mix(key) & mask_]); }
+  // Where key's probe starts, for the caller to ask for from memory ahead of
+  // it. The prefetch stays with the caller: the compiler may drop a call to a
+  // function that only prefetches, taking it for one without effect.
+  const void* FirstSlot(uint64_t key) const { return &slots_[Mix(key) & mask_]; }
 
  private:
   struct Slot {
@@ -278,7 +281,7 @@ void MergeDuplicates(std::vector<VectorEntry>& v, int dimension) {
     if (n + kAhead < v.size()) {
       CellWindow& later = ahead[n % kAhead];
       later = WindowOf(v[n + kAhead], dimension);
-      if (later.finite) table.Prefetch(later.key);
+      if (later.finite) __builtin_prefetch(table.FirstSlot(later.key));
     }
     if (const CellWindow& half = ahead[(n + kAhead / 2) % kAhead]; n + kAhead / 2 < v.size() && half.finite)
       if (int head = table.Find(half.key); head != -1) __builtin_prefetch(&v[static_cast<std::size_t>(head)]);
