@@ -6,6 +6,7 @@
 #include <map>
 #include <numbers>
 #include <thread>
+#include <tuple>
 
 #include "model/numbers.h"
 #include "symmetry/crystal_structure.h"
@@ -18,14 +19,16 @@ constexpr Real kTwoPi = 2 * std::numbers::pi;
 constexpr Real kFemtometresPerUnit = 10;  // F for neutrons in 10⁻¹² cm, lengths in fm
 constexpr std::size_t kReflectionsPerThread = 20000;  // fewer are not worth a second core
 
-// Atoms that scatter alike: one table entry and one B. The atoms of group g
-// are first..first+count-1 of the atom arrays.
+// Atoms that scatter alike: one table entry and one B, or one entry and each
+// atom its own anisotropic displacement. The atoms of group g are
+// first..first+count-1 of the atom arrays.
 struct Group {
   const ScatteringFactor* factor = nullptr;
+  bool anisotropic = false;
   Real b_iso = 0;
   int first = 0, count = 0;
   int entry = 0;      // the index of factor among Scatterers::entries
-  int damping = -1;   // the term of exp(−B s²); -1 when B = 0
+  int damping = -1;   // the term of exp(−B s²); -1 when B = 0 or anisotropic
 };
 
 // The unit cell's atoms by group, with what every reflection needs of them.
@@ -38,7 +41,34 @@ struct Scatterers {
   std::vector<Real> betas;                       // of each term, Å²
   std::vector<Real> x, y, z, occupancy;
   std::vector<Real> step_re, step_im;  // exp(2πi z): from l to l + 1
+  // The anisotropic atoms: their indices, and of atom j (6j..6j+5) the
+  // β11 β22 β33 β12 β13 β23 of its displacement factor exp(−hᵀβh), its own
+  // image's; exp(−2β33), by which the factor's ratio from l to l + 1 changes.
+  std::vector<int> anisotropic;
+  std::vector<Real> beta, curve;
 };
+
+// The exponent hᵀβh of an anisotropic atom's displacement factor.
+Real DisplacementExponent(const Real* b, Real h, Real k, Real l) {
+  return b[0] * h * h + b[1] * k * k + b[2] * l * l + 2 * (b[3] * h * k + b[4] * h * l + b[5] * k * l);
+}
+
+// β = 2π² N U N (N = diag(a*, b*, c*)) of a site, turned as its image is:
+// the image of an atom under x ↦ Rx + t scatters reflection h as the atom
+// scatters Rᵀh, so its β is R β Rᵀ.
+void ImageBeta(const AnisotropicU& u, const Real star[3], const SymOp& op, Real* out) {
+  constexpr Real kTwoPi2 = 2 * std::numbers::pi * std::numbers::pi;
+  const Real m[3][3] = {{u.u11, u.u12, u.u13}, {u.u12, u.u22, u.u23}, {u.u13, u.u23, u.u33}};
+  Real beta[3][3], turned[3][3] = {};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) beta[i][j] = kTwoPi2 * star[i] * star[j] * m[i][j];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int p = 0; p < 3; ++p)
+        for (int q = 0; q < 3; ++q) turned[i][j] += op.rot[i][p] * beta[p][q] * op.rot[j][q];
+  const Real result[6] = {turned[0][0], turned[1][1], turned[2][2], turned[0][1], turned[0][2], turned[1][2]};
+  std::copy(result, result + 6, out);
+}
 
 // A run of reflections h k l0 .. h k l1 (l1 ≥ l0), the first at out[first].
 struct Row {
@@ -76,21 +106,30 @@ std::string Quoted(const AtomSite& site) {
   return site.type_symbol.empty() ? site.element : site.type_symbol;
 }
 
-Refusal GatherScatterers(const CrystalData& data, const std::vector<CellAtom>& atoms, const ScatteringTable& table,
+Refusal GatherScatterers(const CrystalData& data, const UnitCell& cell, const ScatteringTable& table,
                          Probe probe, const std::string& name, Scatterers& out) {
-  // One group per (entry, B), in the order the sites first name them.
+  // One group per (entry, B), and one per entry for the anisotropic sites,
+  // in the order the sites first name them.
   std::vector<int> group_of_site(data.sites.size(), -1);
-  std::map<std::pair<const ScatteringFactor*, Real>, int> group_of;
+  std::map<std::tuple<const ScatteringFactor*, bool, Real>, int> group_of;
   for (std::size_t s = 0; s < data.sites.size(); ++s) {
     const AtomSite& site = data.sites[s];
     const ScatteringFactor* factor = table.FindForSite(site);
     if (!factor) return Refuse(name, ": no scattering factor for ", Quoted(site), " (site ", site.label, ") !");
     if (probe == Probe::kNeutron && !factor->neutron_known)
       return Refuse(name, ": no neutron scattering length for ", factor->symbol, " (site ", site.label, ") !");
-    const auto [known, added] = group_of.emplace(std::pair(factor, site.b_iso), static_cast<int>(out.groups.size()));
-    if (added) out.groups.push_back({factor, site.b_iso});
+    const bool anisotropic = site.u_aniso.has_value();
+    if (anisotropic && !PositiveDefinite(*site.u_aniso))
+      return Refuse(name, ": site ", site.label, ": anisotropic displacements not positive definite !");
+    const Real b = anisotropic ? 0 : site.b_iso;
+    const auto [known, added] =
+        group_of.emplace(std::tuple(factor, anisotropic, b), static_cast<int>(out.groups.size()));
+    if (added) out.groups.push_back({factor, anisotropic, b});
     group_of_site[s] = known->second;
   }
+  Real star[3] = {};
+  if (!ReciprocalLengths(data.cell, star)) return Refuse(name, ": the cell gives no lattice !");
+  const std::vector<CellAtom>& atoms = cell.atoms;
   for (Group& g : out.groups) {
     const auto known = std::find(out.entries.begin(), out.entries.end(), g.factor);
     g.entry = static_cast<int>(known - out.entries.begin());
@@ -99,7 +138,7 @@ Refusal GatherScatterers(const CrystalData& data, const std::vector<CellAtom>& a
   if (probe == Probe::kXray)
     for (const ScatteringFactor* f : out.entries) out.betas.insert(out.betas.end(), f->b, f->b + 4);
   for (Group& g : out.groups)
-    if (g.b_iso != 0) {
+    if (!g.anisotropic && g.b_iso != 0) {
       g.damping = static_cast<int>(out.betas.size());
       out.betas.push_back(g.b_iso);
     }
@@ -108,14 +147,22 @@ Refusal GatherScatterers(const CrystalData& data, const std::vector<CellAtom>& a
   for (std::size_t g = 0, first = 0; g < out.groups.size(); first += out.groups[g++].count)
     next[g] = out.groups[g].first = static_cast<int>(first);
   const std::size_t n = atoms.size();
-  for (std::vector<Real>* v : {&out.x, &out.y, &out.z, &out.occupancy, &out.step_re, &out.step_im}) v->resize(n);
+  for (std::vector<Real>* v : {&out.x, &out.y, &out.z, &out.occupancy, &out.step_re, &out.step_im, &out.curve})
+    v->resize(n);
+  out.beta.resize(6 * n);
   for (const CellAtom& a : atoms) {
     const int i = next[group_of_site[a.site]]++;
     out.x[i] = a.f[0], out.y[i] = a.f[1], out.z[i] = a.f[2];
-    out.occupancy[i] = data.sites[a.site].occupancy;
+    const AtomSite& site = data.sites[a.site];
+    out.occupancy[i] = site.occupancy;
     out.step_re[i] = std::cos(kTwoPi * a.f[2]);
     out.step_im[i] = std::sin(kTwoPi * a.f[2]);
+    if (!site.u_aniso) continue;
+    ImageBeta(*site.u_aniso, star, cell.ops[a.op], &out.beta[6 * i]);
+    out.curve[i] = std::exp(-2 * out.beta[6 * i + 2]);
+    out.anisotropic.push_back(i);
   }
+  std::sort(out.anisotropic.begin(), out.anisotropic.end());
   return {};
 }
 
@@ -183,7 +230,44 @@ struct RowScratch {
   std::vector<Real> cur_re, cur_im;  // each atom's occ · exp(2πi h·x) at the current l
   std::vector<Real> terms;           // terms[t · length + (l − l0)]: exp(−β_t s²) along the row
   std::vector<Real> entry_factor;    // f(s) of each entry at the current l
+  // Of each anisotropic atom (by atom index): its displacement factor at the
+  // current l, and the factor's ratio from l to l + 1.
+  std::vector<Real> damp, ratio;
+  std::vector<int> direct;           // anisotropic atoms whose factor is computed at each l
 };
+
+// Beyond this exponent a displacement factor is too near the smallest
+// number for the ratios between its neighbours to be exact.
+constexpr Real kLargestRecurrentExponent = 600;
+
+// The displacement factors of the anisotropic atoms at the row's first l and
+// their ratios onwards: along the row the exponent is a parabola in l, as for
+// the Gaussians. An atom whose factor underflows at either end of the row
+// has it computed at each l instead.
+void StartDisplacements(const Scatterers& sc, const Row& row, RowScratch& w) {
+  w.direct.clear();
+  const Real h = row.h, k = row.k, l0 = row.l0;
+  for (int j : sc.anisotropic) {
+    const Real* b = &sc.beta[6 * static_cast<std::size_t>(j)];
+    const Real first = DisplacementExponent(b, h, k, l0);
+    w.damp[j] = std::exp(-first);
+    w.ratio[j] = std::exp(-(b[2] * (2 * l0 + 1) + 2 * (b[4] * h + b[5] * k)));
+    if (std::max(first, DisplacementExponent(b, h, k, row.l1)) > kLargestRecurrentExponent) {
+      w.direct.push_back(j);
+      w.ratio[j] = 1;
+    }
+  }
+}
+
+// The displacement factors from l to l + 1.
+void StepDisplacements(const Scatterers& sc, const Row& row, int next_l, RowScratch& w) {
+  for (int j : sc.anisotropic) {
+    w.damp[j] *= w.ratio[j];
+    w.ratio[j] *= sc.curve[j];
+  }
+  for (int j : w.direct)
+    w.damp[j] = std::exp(-DisplacementExponent(&sc.beta[6 * static_cast<std::size_t>(j)], row.h, row.k, next_l));
+}
 
 // exp(−β s²) of every term at every l of the row. Along the row s² is a
 // parabola in l, so each exponential follows from its neighbour by a factor
@@ -219,6 +303,8 @@ void ComputeRows(const Scatterers& sc, const ReciprocalMetric& m, Probe probe, c
   w.cur_re.resize(n);
   w.cur_im.resize(n);
   w.entry_factor.resize(sc.entries.size());
+  w.damp.resize(n);
+  w.ratio.resize(n);
   for (const Row* row = begin; row != end; ++row) {
     for (std::size_t j = 0; j < n; ++j) {
       Real t = row->h * sc.x[j] + row->k * sc.y[j] + row->l0 * sc.z[j];
@@ -227,6 +313,7 @@ void ComputeRows(const Scatterers& sc, const ReciprocalMetric& m, Probe probe, c
       w.cur_im[j] = sc.occupancy[j] * std::sin(kTwoPi * t);
     }
     FillTerms(*row, m, sc.betas, w.terms);
+    StartDisplacements(sc, *row, w);
     const std::size_t length = static_cast<std::size_t>(row->l1 - row->l0 + 1);
     for (std::size_t i = 0; i < length; ++i) {
       // Term t of this reflection is w.terms[t * length + i].
@@ -243,9 +330,16 @@ void ComputeRows(const Scatterers& sc, const ReciprocalMetric& m, Probe probe, c
       Real f_re = 0, f_im = 0;
       for (const Group& g : sc.groups) {
         Real sum_re = 0, sum_im = 0;
-        for (int j = g.first; j < g.first + g.count; ++j) {
-          sum_re += w.cur_re[j];
-          sum_im += w.cur_im[j];
+        if (g.anisotropic) {
+          for (int j = g.first; j < g.first + g.count; ++j) {
+            sum_re += w.cur_re[j] * w.damp[j];
+            sum_im += w.cur_im[j] * w.damp[j];
+          }
+        } else {
+          for (int j = g.first; j < g.first + g.count; ++j) {
+            sum_re += w.cur_re[j];
+            sum_im += w.cur_im[j];
+          }
         }
         Real factor = w.entry_factor[g.entry];
         if (g.damping >= 0) factor *= w.terms[static_cast<std::size_t>(g.damping) * length + i];
@@ -258,6 +352,7 @@ void ComputeRows(const Scatterers& sc, const ReciprocalMetric& m, Probe probe, c
         w.cur_re[j] = re;
       }
       const int l = row->l0 + static_cast<int>(i);
+      StepDisplacements(sc, *row, l + 1, w);
       ComputedReflection& r = out[row->first + i];
       r.h = row->h, r.k = row->k, r.l = l;
       r.d = 1 / std::sqrt(m.Q(row->h, row->k, l));
@@ -290,12 +385,12 @@ void ComputeAllRows(const Scatterers& sc, const ReciprocalMetric& m, Probe probe
 Refusal ComputeStructurePattern(const CrystalData& data, const ScatteringTable& table,
                                 std::string_view space_group_table, Probe probe, ReflectionRange range,
                                 const std::string& name, int max_reflections, ComputedPattern& out) {
-  std::vector<CellAtom> atoms;
-  if (Refusal refusal = UnitCellContents(data, space_group_table, name, kMaxVectorNumber, atoms)) return refusal;
+  UnitCell cell;
+  if (Refusal refusal = UnitCellContents(data, space_group_table, name, kMaxVectorNumber, cell)) return refusal;
   ReciprocalMetric metric;
   if (!ReciprocalOf(data.cell, metric)) return Refuse(name, ": the cell gives no lattice !");
   Scatterers scatterers;
-  if (Refusal refusal = GatherScatterers(data, atoms, table, probe, name, scatterers)) return refusal;
+  if (Refusal refusal = GatherScatterers(data, cell, table, probe, name, scatterers)) return refusal;
   std::vector<Row> rows;
   std::size_t count = 0;
   if (Refusal refusal = PlanRows(data.cell, metric, range, name, max_reflections, rows, count)) return refusal;

@@ -1,6 +1,8 @@
 // The diffraction pattern of a crystal structure: the structure factor
 //   F(hkl) = Σ_j occ_j · f_j(s) · exp(−B_j s²) · exp(2πi (h x_j + k y_j + l z_j))
-// over every atom of the unit cell, s = sin θ/λ = 1/(2d). X-rays scatter by
+// over every atom of the unit cell, s = sin θ/λ = 1/(2d); an atom with
+// anisotropic displacements has exp(−hᵀβh) instead of exp(−B s²), its β
+// turned with the operator that made it. X-rays scatter by
 // the atoms' form factors (F in electrons), neutrons by their nuclei's
 // scattering lengths (F in 10⁻¹² cm, so that |F|² is in barns).
 #pragma once
@@ -44,7 +46,8 @@ struct ComputedPattern {
 // the structure's picture (space_group_table is the text of oz.sgr). Refused,
 // with out not to be used, when the structure cannot be expanded, an atom's
 // element or ion has no entry in the table (no neutron length, for
-// neutrons), the range is empty or unusable, or it holds more than
+// neutrons), a site's anisotropic displacements are not positive definite,
+// the range is empty or unusable, or it holds more than
 // max_reflections reflections.
 Refusal ComputeStructurePattern(const CrystalData& data, const ScatteringTable& table,
                                 std::string_view space_group_table, Probe probe, ReflectionRange range,

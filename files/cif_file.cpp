@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,10 +30,13 @@ enum Field {
   kCellA, kCellB, kCellC, kCellAlpha, kCellBeta, kCellGamma,
   kHallNew, kHallOld, kHmNew, kHmOld, kNumberNew, kNumberOld,
   kFormula, kMineralName, kCommonName, kSymopNew, kSymopOld,
-  kLabel, kTypeSymbol, kFractX, kFractY, kFractZ, kOccupancy, kBIso, kUIso,
-  kFieldCount
+  kLabel, kTypeSymbol, kFractX, kFractY, kFractZ, kOccupancy, kBIso, kUIso, kAdpTypeNew, kAdpTypeOld,
+  // The aniso loop: a label, then U^ij, B^ij or β^ij, each in the order 11 22 33 12 13 23.
+  kAnisoLabel, kU11, kB11 = kU11 + 6, kBeta11 = kB11 + 6,
+  kFieldCount = kBeta11 + 6
 };
 constexpr int kFirstSiteField = kLabel;
+constexpr int kFirstAnisoField = kAnisoLabel;
 constexpr int kSiteFieldCount = kFieldCount - kFirstSiteField;
 
 struct Tag {
@@ -63,6 +69,18 @@ constexpr Tag kTags[] = {
     {"_atom_site_occupancy", kOccupancy},
     {"_atom_site_b_iso_or_equiv", kBIso},
     {"_atom_site_u_iso_or_equiv", kUIso},
+    {"_atom_site_adp_type", kAdpTypeNew},
+    {"_atom_site_thermal_displace_type", kAdpTypeOld},
+    {"_atom_site_aniso_label", kAnisoLabel},
+    {"_atom_site_aniso_u_11", Field(kU11)},      {"_atom_site_aniso_u_22", Field(kU11 + 1)},
+    {"_atom_site_aniso_u_33", Field(kU11 + 2)},  {"_atom_site_aniso_u_12", Field(kU11 + 3)},
+    {"_atom_site_aniso_u_13", Field(kU11 + 4)},  {"_atom_site_aniso_u_23", Field(kU11 + 5)},
+    {"_atom_site_aniso_b_11", kB11},             {"_atom_site_aniso_b_22", Field(kB11 + 1)},
+    {"_atom_site_aniso_b_33", Field(kB11 + 2)},  {"_atom_site_aniso_b_12", Field(kB11 + 3)},
+    {"_atom_site_aniso_b_13", Field(kB11 + 4)},  {"_atom_site_aniso_b_23", Field(kB11 + 5)},
+    {"_atom_site_aniso_beta_11", kBeta11},       {"_atom_site_aniso_beta_22", Field(kBeta11 + 1)},
+    {"_atom_site_aniso_beta_33", Field(kBeta11 + 2)}, {"_atom_site_aniso_beta_12", Field(kBeta11 + 3)},
+    {"_atom_site_aniso_beta_13", Field(kBeta11 + 4)}, {"_atom_site_aniso_beta_23", Field(kBeta11 + 5)},
 };
 
 // The field of a data name in any letter case; nullopt for the others.
@@ -144,6 +162,14 @@ Value ReadValue(cif_value_tp* value) {
 
 using SiteValues = std::array<std::optional<Value>, kSiteFieldCount>;
 
+// A row of the aniso loop as written: six numbers in one of its three forms.
+enum class AnisoForm { kU, kB, kBeta };
+struct AnisoRow {
+  std::string label;
+  AnisoForm form = AnisoForm::kU;
+  Real v[6] = {};  // 11 22 33 12 13 23
+};
+
 // What the parse has found so far.
 struct Reader {
   explicit Reader(const std::string& file_name) : name(file_name) {}
@@ -154,6 +180,8 @@ struct Reader {
   CrystalData block;
   std::array<std::optional<Value>, kFirstSiteField> items;
   std::vector<std::string> symops_new, symops_old;
+  std::vector<AnisoRow> aniso_rows;
+  std::vector<bool> isotropic_type;  // of each site: its adp type is Uiso or Biso
   SiteValues packet, single;  // the loop packet being read; the site items outside loops
   bool in_packet = false;
   size_t line = 0;  // of the last data name
@@ -164,6 +192,8 @@ struct Reader {
     items = {};
     symops_new.clear();
     symops_old.clear();
+    aniso_rows.clear();
+    isotropic_type.clear();
     packet = single = {};
     in_packet = false;
   }
@@ -276,7 +306,77 @@ Refusal AddSite(Reader& r, const SiteValues& values) {
   if (!(b && b->known)) site.b_iso = 8 * std::numbers::pi * std::numbers::pi * u;
   if (r.block.sites.size() >= static_cast<std::size_t>(kMaxVectorNumber))
     return Refuse(r.name, ": more than ", kMaxVectorNumber, " atom sites !");
+  std::string adp_type = text(kAdpTypeNew);
+  if (adp_type.empty()) adp_type = text(kAdpTypeOld);
+  for (char& c : adp_type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  r.isotropic_type.push_back(adp_type == "uiso" || adp_type == "biso");
   r.block.sites.push_back(std::move(site));
+  return {};
+}
+
+// A row of the aniso loop, or the aniso items of a site's own packet (whose
+// label is then the site's). Of the three forms the first with a value is
+// taken; a row with a component unknown or missing gives no tensor.
+Refusal AddAnisoRow(Reader& r, const SiteValues& values, const std::string& site_label) {
+  auto value = [&](int f) -> const std::optional<Value>& { return values[f - kFirstSiteField]; };
+  AnisoRow row;
+  const std::optional<Value>& label = value(kAnisoLabel);
+  row.label = label && label->known ? label->text : site_label;
+  if (row.label.empty()) return {};  // belongs to no site
+  const std::string who = row.label.substr(0, 20);
+  int first = -1;
+  for (int f : {kU11, kB11, kBeta11})
+    for (int i = 0; i < 6 && first < 0; ++i)
+      if (value(f + i)) first = f;
+  if (first < 0) return {};
+  for (int i = 0; i < 6; ++i) {
+    const std::optional<Value>& v = value(first + i);
+    if (!v || !v->known) return {};
+    if (!v->numeric) return Refuse(r.name, ": site ", who, ": anisotropic displacement is not a number !");
+    row.v[i] = v->number;
+  }
+  row.form = first == kU11 ? AnisoForm::kU : first == kB11 ? AnisoForm::kB : AnisoForm::kBeta;
+  if (r.aniso_rows.size() >= static_cast<std::size_t>(kMaxVectorNumber))
+    return Refuse(r.name, ": more than ", kMaxVectorNumber, " anisotropic displacements !");
+  r.aniso_rows.push_back(std::move(row));
+  return {};
+}
+
+// A loop packet, or the site items outside loops: a site, an aniso row, or both.
+Refusal AddPacket(Reader& r, const SiteValues& values) {
+  auto any = [&](int from, int to) {
+    return std::any_of(values.begin() + (from - kFirstSiteField), values.begin() + (to - kFirstSiteField),
+                       [](const auto& v) { return v.has_value(); });
+  };
+  std::string label;
+  if (any(kFirstSiteField, kFirstAnisoField)) {
+    if (const std::optional<Value>& v = values[kLabel - kFirstSiteField]; v && v->known) label = v->text;
+    if (Refusal refusal = AddSite(r, values)) return refusal;
+  }
+  if (any(kFirstAnisoField, kFieldCount)) return AddAnisoRow(r, values, label);
+  return {};
+}
+
+// Each site whose adp type is not Uiso or Biso takes the first aniso row of its label.
+Refusal AttachAnisoRows(Reader& r) {
+  if (r.aniso_rows.empty()) return {};
+  Real star[3] = {};
+  if (!ReciprocalLengths(r.block.cell, star)) return Refuse(r.name, ": the cell gives no lattice !");
+  std::unordered_map<std::string_view, const AnisoRow*> by_label;
+  for (const AnisoRow& row : r.aniso_rows) by_label.emplace(row.label, &row);
+  for (std::size_t s = 0; s < r.block.sites.size(); ++s) {
+    AtomSite& site = r.block.sites[s];
+    const auto found = by_label.find(site.label);
+    if (found == by_label.end() || r.isotropic_type[s]) continue;
+    const AnisoRow& row = *found->second;
+    AnisotropicU u{row.v[0], row.v[1], row.v[2], row.v[3], row.v[4], row.v[5]};
+    if (row.form == AnisoForm::kB) u = AnisotropicUOfB(row.v);
+    if (row.form == AnisoForm::kBeta) u = AnisotropicUOfBeta(row.v, star);
+    for (Real v : {u.u11, u.u22, u.u33, u.u12, u.u13, u.u23})
+      if (!std::isfinite(v))
+        return Refuse(r.name, ": site ", site.label.substr(0, 20), ": anisotropic displacement out of range !");
+    site.u_aniso = u;
+  }
   return {};
 }
 
@@ -302,6 +402,7 @@ Refusal FinishBlock(Reader& r) {
       if (r.items[f] && r.items[f]->known) return r.items[f]->text;
     return std::string();
   };
+  if (Refusal refusal = AttachAnisoRows(r)) return refusal;
   r.block.symops = std::move(r.symops_new.empty() ? r.symops_old : r.symops_new);
   r.block.hall_symbol = text(kHallNew, kHallOld);
   r.block.hm_symbol = text(kHmNew, kHmOld);
@@ -341,8 +442,7 @@ int OnBlockStart(cif_container_tp* block, void* context) {
 int OnBlockEnd(cif_container_tp*, void* context) {
   Reader& r = *static_cast<Reader*>(context);
   if (r.refusal) return kStop;
-  if (std::any_of(r.single.begin(), r.single.end(), [](const auto& v) { return v.has_value(); }))
-    if ((r.refusal = AddSite(r, r.single))) return kStop;
+  if ((r.refusal = AddPacket(r, r.single))) return kStop;
   if (r.block.sites.empty()) return kGoOn;
   r.refusal = FinishBlock(r);
   r.done = !r.refusal;
@@ -364,8 +464,7 @@ int OnPacketEnd(cif_packet_tp*, void* context) {
   Reader& r = *static_cast<Reader*>(context);
   if (r.refusal) return kStop;
   r.in_packet = false;
-  if (std::any_of(r.packet.begin(), r.packet.end(), [](const auto& v) { return v.has_value(); }))
-    if ((r.refusal = AddSite(r, r.packet))) return kStop;
+  if ((r.refusal = AddPacket(r, r.packet))) return kStop;
   return kSkip;
 }
 

@@ -44,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (site.element.size() > 2) __builtin_trap();
     for (double v : {site.x, site.y, site.z, site.occupancy, site.b_iso})
       if (!std::isfinite(v)) __builtin_trap();
+    if (const auto& u = site.u_aniso)
+      for (double v : {u->u11, u->u22, u->u33, u->u12, u->u13, u->u23})
+        if (!std::isfinite(v)) __builtin_trap();
   }
   return 0;
 }

@@ -1,6 +1,9 @@
 #include "model/crystal.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 namespace orv {
@@ -30,6 +33,38 @@ std::string ChargeOf(std::string_view rest) {
 }
 
 }  // namespace
+
+AnisotropicU AnisotropicUOfB(const Real b[6]) {
+  const Real to_u = 1 / (8 * std::numbers::pi * std::numbers::pi);
+  return {b[0] * to_u, b[1] * to_u, b[2] * to_u, b[3] * to_u, b[4] * to_u, b[5] * to_u};
+}
+
+AnisotropicU AnisotropicUOfBeta(const Real beta[6], const Real star[3]) {
+  const Real two_pi2 = 2 * std::numbers::pi * std::numbers::pi;
+  return {beta[0] / (two_pi2 * star[0] * star[0]), beta[1] / (two_pi2 * star[1] * star[1]),
+          beta[2] / (two_pi2 * star[2] * star[2]), beta[3] / (two_pi2 * star[0] * star[1]),
+          beta[4] / (two_pi2 * star[0] * star[2]), beta[5] / (two_pi2 * star[1] * star[2])};
+}
+
+bool PositiveDefinite(const AnisotropicU& u) {
+  const Real minor2 = u.u11 * u.u22 - u.u12 * u.u12;
+  const Real det = u.u11 * (u.u22 * u.u33 - u.u23 * u.u23) - u.u12 * (u.u12 * u.u33 - u.u23 * u.u13) +
+                   u.u13 * (u.u12 * u.u23 - u.u22 * u.u13);
+  return u.u11 > 0 && minor2 > 0 && det > 0 && std::isfinite(det);
+}
+
+bool ReciprocalLengths(const CrystalCell& cell, Real star[3]) {
+  const Real deg = std::numbers::pi / 180;
+  const Real ca = std::cos(cell.alpha * deg), cb = std::cos(cell.beta * deg), cg = std::cos(cell.gamma * deg);
+  const Real sa = std::sin(cell.alpha * deg), sb = std::sin(cell.beta * deg), sg = std::sin(cell.gamma * deg);
+  // V / (abc)
+  const Real v = std::sqrt(std::max<Real>(0, 1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg));
+  star[0] = sa / (cell.a * v);
+  star[1] = sb / (cell.b * v);
+  star[2] = sg / (cell.c * v);
+  return v > 0 && std::isfinite(star[0]) && std::isfinite(star[1]) && std::isfinite(star[2]) && star[0] > 0 &&
+         star[1] > 0 && star[2] > 0;
+}
 
 const ScatteringFactor* ScatteringTable::Find(std::string_view symbol) const {
   for (const ScatteringFactor& f : factors)

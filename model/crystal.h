@@ -6,6 +6,7 @@
 // structure core (symmetry/crystal_structure) makes a picture, the pattern
 // core (diffraction/structure_factors) a list of reflections.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,25 @@ struct CrystalCell {
   Real alpha = 0, beta = 0, gamma = 0;   // degrees
 };
 
+// A site's anisotropic displacements as a CIF states them: U^ij in Å²,
+// referred to the reciprocal axes a*, b*, c*, so that an atom's
+// displacement factor is T(h) = exp(−2π² Σ_ij h_i h_j a*_i a*_j U^ij).
+struct AnisotropicU {
+  Real u11 = 0, u22 = 0, u33 = 0, u12 = 0, u13 = 0, u23 = 0;
+};
+
+// U^ij of B^ij = 8π² U^ij, and of β^ij = 2π² a*_i a*_j U^ij (star: a*, b*,
+// c*), each given in the order 11 22 33 12 13 23.
+AnisotropicU AnisotropicUOfB(const Real b[6]);
+AnisotropicU AnisotropicUOfBeta(const Real beta[6], const Real star[3]);
+
+// Whether the tensor is positive definite (every leading minor positive):
+// only then is it a displacement, and an ellipsoid.
+bool PositiveDefinite(const AnisotropicU& u);
+
+// a*, b*, c* (Å⁻¹) of a cell; false when the cell gives no lattice.
+bool ReciprocalLengths(const CrystalCell& cell, Real star[3]);
+
 struct AtomSite {
   std::string label;        // "Fe2a"
   std::string element;      // "Fe": from the type symbol without its charge, else the label's leading letters
@@ -26,6 +46,7 @@ struct AtomSite {
   Real x = 0, y = 0, z = 0; // fractional coordinates
   Real occupancy = 1;       // 1 when not given or unknown
   Real b_iso = 0;           // Å²: B, or 8π² U; 0 when not given or unknown
+  std::optional<AnisotropicU> u_aniso;  // the aniso loop's row, unless the site's adp type is Uiso or Biso
 };
 
 struct CrystalData {

@@ -88,8 +88,9 @@ Refusal ExpandSites(const CrystalData& data, const std::vector<SymOp>& ops, cons
     const Real x[3] = {site.x, site.y, site.z};
     if (!std::isfinite(x[0]) || !std::isfinite(x[1]) || !std::isfinite(x[2]))
       return Refuse(name, ": site ", site.label, " has no position !");
-    for (const SymOp& op : ops) {
-      CellAtom a{{}, s};
+    for (int o = 0; o < static_cast<int>(ops.size()); ++o) {
+      const SymOp& op = ops[o];
+      CellAtom a{{}, s, o};
       for (int i = 0; i < 3; ++i)
         a.f[i] = IntoCell(op.rot[i][0] * x[0] + op.rot[i][1] * x[1] + op.rot[i][2] * x[2] + op.shift[i]);
       // A coordinate near the largest number can leave the numbers under an operator.
@@ -259,14 +260,15 @@ Refusal BuildCrystalPicture(const Settings& start, const Lattice& lattice, const
 }
 
 Refusal UnitCellContents(const CrystalData& data, std::string_view space_group_table, const std::string& name,
-                         int max_atoms, std::vector<CellAtom>& out) {
+                         int max_atoms, UnitCell& out) {
   if (!UsableCell(data.cell)) return Refuse(name, ": the cell gives no lattice !");
   Symmetry symmetry;
   if (Refusal refusal = ResolveSymmetry(data, ReadSpaceGroupRecords(space_group_table), name, symmetry))
     return refusal;
   if (data.sites.empty()) return Refuse(name, ": no atom sites !");
-  out.clear();
-  return ExpandSites(data, symmetry.ops, name, max_atoms, false, out);
+  out.atoms.clear();
+  out.ops = symmetry.ops;
+  return ExpandSites(data, symmetry.ops, name, max_atoms, false, out.atoms);
 }
 
 void CommitCrystalPicture(Workspace& ws, CrystalPicture&& picture, const std::string& name) {

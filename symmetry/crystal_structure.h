@@ -10,6 +10,7 @@
 #include "model/crystal.h"
 #include "model/refusal.h"
 #include "model/workspace.h"
+#include "symmetry/symop_text.h"
 
 namespace orv {
 
@@ -27,11 +28,18 @@ struct CrystalPicture {
 };
 
 // An atom of the unit cell: fractional coordinates in [0, 1) (within
-// kSameSite below 1 they are the small negative they are from 0) and the
-// index of its site in the CrystalData.
+// kSameSite below 1 they are the small negative they are from 0), the
+// index of its site in the CrystalData and of the operator that made it.
 struct CellAtom {
   Real f[3];
   int site;
+  int op = 0;
+};
+
+// The operators a structure's cell was expanded by, and its atoms.
+struct UnitCell {
+  std::vector<SymOp> ops;
+  std::vector<CellAtom> atoms;
 };
 
 // The picture of data on top of the settings `start` and the lattice given.
@@ -54,7 +62,7 @@ Refusal BuildCrystalPicture(const Settings& start, const Lattice& lattice, const
 // position (a mixed site) keep each its own atoms. Refused as the picture is
 // for the symmetry, an unusable cell, no sites, or more than max_atoms atoms.
 Refusal UnitCellContents(const CrystalData& data, std::string_view space_group_table, const std::string& name,
-                         int max_atoms, std::vector<CellAtom>& out);
+                         int max_atoms, UnitCell& out);
 
 // A picture built aside into ws: settings, lattice, the atoms as vectors and
 // the bonds as connections, the current and vector file names; projected, the

@@ -5,7 +5,10 @@
 // the programs' tables of form factors may differ slightly) or 0.5 %
 // (neutrons); no strong reflection of either list is missing from the other;
 // and every reflection cif2hkl leaves out as extinct is below 1E-6 of the
-// largest F here.
+// largest F here. Two fixtures of anisotropic sites (a trigonal group with
+// sites on its threefold axes and one in general position, a monoclinic
+// group with every site in general position) hold the tensors to cif2hkl's
+// reading of the aniso loop, turned from image to image.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,11 +45,12 @@ std::string Shipped(const std::string& file) {
 
 bool Cif2hklInstalled() { return std::system("command -v cif2hkl >/dev/null 2>&1") == 0; }
 
-// cif2hkl's list of cif in mode XRA or NUC: "h k l multiplicity d |F|²" lines after '#' lines.
+// cif2hkl's list of cif (a path in the source tree) in mode XRA or NUC:
+// "h k l multiplicity d |F|²" lines after '#' lines.
 std::map<Hkl, Listed> RunCif2hkl(const fs::path& folder, const std::string& cif, const char* mode) {
   const fs::path out = folder / (std::string(mode) + ".hkl");
   const std::string command = "cif2hkl --xtal --mode " + std::string(mode) + " -l " + std::to_string(kWavelength) +
-                              " -o '" + out.string() + "' '" + ORVANTA_SOURCE_DIR + "/data/VECTOR/" + cif +
+                              " -o '" + out.string() + "' '" + ORVANTA_SOURCE_DIR + "/" + cif +
                               "' >/dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::map<Hkl, Listed> listed;
@@ -65,9 +69,10 @@ class AgainstCif2hkl : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(AgainstCif2hkl, BothProbesAgree) {
   ASSERT_TRUE(Cif2hklInstalled()) << "cif2hkl is not installed (./test installs it)";
-  const std::string cif = GetParam();
+  const std::string path = GetParam();
+  const std::string cif = fs::path(path).filename().string();
   CrystalData data;
-  ASSERT_TRUE(ReadCif(Shipped("VECTOR/" + cif), cif, data).ok());
+  ASSERT_TRUE(ReadCif(ReadWholeFile(std::string(ORVANTA_SOURCE_DIR) + "/" + path).value_or(""), cif, data).ok());
   ScatteringTable table;
   ASSERT_TRUE(ReadScatteringTable(Shipped("scattering.dat"), "scattering.dat", table).ok());
   const fs::path folder = fs::temp_directory_path() / ("orvanta-cif2hkl-" + std::to_string(::getpid()) + "-" + cif);
@@ -80,7 +85,7 @@ TEST_P(AgainstCif2hkl, BothProbesAgree) {
   } probes[] = {{"XRA", Probe::kXray, 0.02}, {"NUC", Probe::kNeutron, 0.005}};
   for (const auto& p : probes) {
     SCOPED_TRACE(p.mode);
-    const std::map<Hkl, Listed> theirs = RunCif2hkl(folder, cif, p.mode);
+    const std::map<Hkl, Listed> theirs = RunCif2hkl(folder, path, p.mode);
     ASSERT_GT(theirs.size(), 1000u);
     double their_max = 0, their_dmin = 1e9;
     for (const auto& [hkl, r] : theirs) their_max = std::max(their_max, r.f2), their_dmin = std::min(their_dmin, r.d);
@@ -120,10 +125,13 @@ TEST_P(AgainstCif2hkl, BothProbesAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, AgainstCif2hkl,
-                         ::testing::Values("rocksalt.cif", "diamond.cif", "rutile.cif", "srtio3.cif", "quartz.cif",
-                                           "zirconia.cif", "kyanite.cif"),
+                         ::testing::Values("data/VECTOR/rocksalt.cif", "data/VECTOR/diamond.cif",
+                                           "data/VECTOR/rutile.cif", "data/VECTOR/srtio3.cif",
+                                           "data/VECTOR/quartz.cif", "data/VECTOR/zirconia.cif",
+                                           "data/VECTOR/kyanite.cif", "tests/fixtures/cif/trigonal_aniso.cif",
+                                           "tests/fixtures/cif/monoclinic_aniso.cif"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
+                           const std::string name = fs::path(info.param).filename().string();
                            return name.substr(0, name.find('.'));
                          });
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -214,6 +215,92 @@ TEST(CifFileTest, ReadsTheWaysACifIsWritten) {
     ASSERT_EQ(refusal.message(), "");
     c.check(data);
   }
+}
+
+// The aniso loop in its three forms gives one tensor U^ij; the adp type and
+// the rows present decide which sites have one.
+TEST(CifFileTest, ReadsAnisotropicDisplacementsInEveryForm) {
+  constexpr Real kPi2 = std::numbers::pi * std::numbers::pi;
+  // A monoclinic cell, so that a*, b*, c* differ and a* is not 1/a.
+  const std::string cell =
+      "_cell_length_a 7\n_cell_length_b 9\n_cell_length_c 6\n"
+      "_cell_angle_alpha 90\n_cell_angle_beta 104\n_cell_angle_gamma 90\n";
+  const Real deg = std::numbers::pi / 180;
+  const Real star[3] = {1 / (7 * std::sin(104 * deg)), 1.0 / 9, 1 / (6 * std::sin(104 * deg))};
+  const Real u[6] = {0.011, 0.022, 0.033, 0.004, -0.005, 0.006};
+  const int axes[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}};
+  const std::string site_loop =
+      "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+      "_atom_site_U_iso_or_equiv\n_atom_site_adp_type\n";
+  auto aniso_loop = [&](const std::string& form, Real scale, bool beta, const std::string& rows_after) {
+    std::string text = "loop_\n_atom_site_aniso_label\n";
+    for (const char* ij : {"11", "22", "33", "12", "13", "23"}) text += "_atom_site_aniso_" + form + "_" + ij + "\n";
+    text += "A1";
+    for (int i = 0; i < 6; ++i) {
+      char number[32];
+      std::snprintf(number, sizeof number, " %.12g", u[i] * scale * (beta ? star[axes[i][0]] * star[axes[i][1]] : 1));
+      text += number;
+    }
+    return text + "\n" + rows_after;
+  };
+  auto expect_tensor = [&](const AtomSite& site) {
+    ASSERT_TRUE(site.u_aniso.has_value()) << site.label;
+    const AnisotropicU& a = *site.u_aniso;
+    const Real got[6] = {a.u11, a.u22, a.u33, a.u12, a.u13, a.u23};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(got[i], u[i], 1e-8) << site.label << " component " << i;
+  };
+  const std::string sites = site_loop + "A1 0.1 0.2 0.3 0.02 Uani\nA2 0.4 0.5 0.6 0.03 Uani\n";
+  const struct {
+    const char* what;
+    std::string text;
+  } forms[] = {
+      {"U", "data_x\n" + cell + sites + aniso_loop("U", 1, false, "")},
+      {"B = 8 pi^2 U", "data_x\n" + cell + sites + aniso_loop("B", 8 * kPi2, false, "")},
+      {"beta = 2 pi^2 a*_i a*_j U", "data_x\n" + cell + sites + aniso_loop("beta", 2 * kPi2, true, "")},
+      {"the aniso loop before the sites and the cell", "data_x\n" + aniso_loop("U", 1, false, "") + sites + cell},
+  };
+  for (const auto& c : forms) {
+    SCOPED_TRACE(c.what);
+    CrystalData d;
+    ASSERT_EQ(ReadCif(c.text, "t.cif", d).message(), "");
+    ASSERT_EQ(d.sites.size(), 2u);
+    expect_tensor(d.sites[0]);
+    EXPECT_NEAR(d.sites[0].b_iso, 8 * kPi2 * 0.02, 1e-12);  // the equivalent value stays as written
+    EXPECT_FALSE(d.sites[1].u_aniso.has_value());          // no row: isotropic
+  }
+
+  const std::string row = "A1 0.011 0.022 0.033 0.004 -0.005 0.006\n";
+  const std::string u_head = "loop_\n_atom_site_aniso_label\n_atom_site_aniso_U_11\n_atom_site_aniso_U_22\n"
+                             "_atom_site_aniso_U_33\n_atom_site_aniso_U_12\n_atom_site_aniso_U_13\n"
+                             "_atom_site_aniso_U_23\n";
+  CrystalData d;
+  // Uiso or Biso as the adp type (new or old name) keeps the isotropic value, whatever the rows say.
+  for (const std::string& type : {std::string("Uiso"), std::string("biso")}) {
+    const std::string typed = Replace(sites, "0.02 Uani", "0.02 " + type);
+    ASSERT_TRUE(ReadCif("data_x\n" + cell + typed + u_head + row, "t.cif", d).ok());
+    EXPECT_FALSE(d.sites[0].u_aniso.has_value()) << type;
+  }
+  ASSERT_TRUE(ReadCif("data_x\n" + cell + Replace(Replace(sites, "0.02 Uani", "0.02 Uiso"), "_adp_type",
+                                                   "_thermal_displace_type") + u_head + row, "t.cif", d).ok());
+  EXPECT_FALSE(d.sites[0].u_aniso.has_value());
+  // A row with a component unknown gives no tensor; a row of no site is passed over.
+  ASSERT_TRUE(ReadCif("data_x\n" + cell + sites + u_head + Replace(row, "0.006", "?") + "Zz9 " + row.substr(3),
+                      "t.cif", d).ok());
+  EXPECT_FALSE(d.sites[0].u_aniso.has_value());
+  // The aniso items in the sites' own loop belong to each row's site; no adp type is needed.
+  ASSERT_TRUE(ReadCif("data_x\n" + cell + Replace(site_loop, "_atom_site_adp_type\n", "") +
+                          u_head.substr(std::string("loop_\n_atom_site_aniso_label\n").size()) +
+                          "A1 0.1 0.2 0.3 0.02 0.011 0.022 0.033 0.004 -0.005 0.006\n",
+                      "t.cif", d).ok());
+  ASSERT_EQ(d.sites.size(), 1u);
+  expect_tensor(d.sites[0]);
+  // A value that is no number is refused, naming the site.
+  EXPECT_EQ(ReadCif("data_x\n" + cell + sites + u_head + Replace(row, "0.022", "big"), "t.cif", d).message(),
+            "t.cif: site A1: anisotropic displacement is not a number !");
+  // β over a* b* beyond the numbers, in a cell of astronomical size.
+  EXPECT_EQ(ReadCif("data_x\n" + Replace(cell, " 9\n", " 9e300\n") + sites + Replace(u_head, "_U_", "_beta_") + row,
+                    "t.cif", d).message(),
+            "t.cif: site A1: anisotropic displacement out of range !");
 }
 
 TEST(CifFileTest, RefusesNamingTheFileAndTheFault) {

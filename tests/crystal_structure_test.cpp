@@ -162,20 +162,20 @@ CrystalData RockSalt() {
   d.cell = {5.64, 5.64, 5.64, 90, 90, 90};
   d.formula = "Na Cl";
   d.name = "Halite";
-  d.sites = {{"Na1", "Na", "Na+", 0, 0, 0, 1, 0}, {"Cl1", "Cl", "Cl-", 0.5, 0.5, 0.5, 1, 0}};
+  d.sites = {{"Na1", "Na", "Na+", 0, 0, 0, 1, 0, {}}, {"Cl1", "Cl", "Cl-", 0.5, 0.5, 0.5, 1, 0, {}}};
   return d;
 }
 CrystalData Diamond(Real x) {
   CrystalData d;
   d.cell = {3.567, 3.567, 3.567, 90, 90, 90};
-  d.sites = {{"C1", "C", "", x, x, x, 1, 0}};
+  d.sites = {{"C1", "C", "", x, x, x, 1, 0, {}}};
   return d;
 }
 CrystalData Aluminium() {
   CrystalData d;
   d.cell = {4.05, 4.05, 4.05, 90, 90, 90};
   d.it_number = 225;
-  d.sites = {{"Al", "Al", "", 0, 0, 0, 1, 0}};
+  d.sites = {{"Al", "Al", "", 0, 0, 0, 1, 0, {}}};
   return d;
 }
 
@@ -283,9 +283,9 @@ TEST(CrystalStructure, AMixedSiteIsOneAtomInTheColourOfTheLargerOccupancy) {
     CrystalData d;
     d.cell = {3, 3, 3, 90, 90, 90};
     d.hall_symbol = "P 1";
-    d.sites = {{"Fe1", "Fe", "", 0.5, 0.5, 0.5, 1 - second, 0},
-               {"Ni1", "Ni", "", 0.50004, 0.49996, 0.5, second, 0},
-               {"O1", "O", "", 0.99996, 0.00002, 0.5, 1, 0}};
+    d.sites = {{"Fe1", "Fe", "", 0.5, 0.5, 0.5, 1 - second, 0, {}},
+               {"Ni1", "Ni", "", 0.50004, 0.49996, 0.5, second, 0, {}},
+               {"O1", "O", "", 0.99996, 0.00002, 0.5, 1, 0, {}}};
     CrystalPicture p;
     ASSERT_TRUE(Build(d, p).ok());
     // The oxygen near the face x = 0 (and y = 0) also shows at x = 1, y = 1 and both.
@@ -305,7 +305,7 @@ TEST(CrystalStructure, FileOperatorsWithoutAHallSymbolNameTheirGroup) {
   CrystalData d;
   d.cell = {5, 6, 7, 90, 100, 90};
   d.symops = {"x, y, z", "-x, 1/2+y, 1/2-z", "-x,-y,-z", "x,1/2-y,z+0.5"};
-  d.sites = {{"Si1", "Si", "", 0.1, 0.2, 0.3, 1, 0}, {"Xx1", "Xx", "", 0, 0, 0, 1, 0}};
+  d.sites = {{"Si1", "Si", "", 0.1, 0.2, 0.3, 1, 0, {}}, {"Xx1", "Xx", "", 0, 0, 0, 1, 0, {}}};
   CrystalPicture p;
   ASSERT_TRUE(Build(d, p).ok()) << Build(d, p).message();
   EXPECT_EQ(p.settings.space_group, 14);

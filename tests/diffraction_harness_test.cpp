@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <regex>
 
@@ -216,6 +217,43 @@ TEST(CrystalPatternThroughTheScreen, ACifShowsThePatternItsWrittenFileShows) {
   const std::map<int, int> radii = RadiiOf(pattern);
   EXPECT_EQ(PrintedRadii(*page), radii);
   EXPECT_GE(radii.size(), 4u);
+}
+
+// A CIF whose sites have anisotropic displacements, chosen in "3D
+// Diffraction": the dialog opens on the pattern of the tensors, not of the
+// isotropic values written beside them. A tensor that is no ellipsoid is
+// named in a box, and no pattern is shown.
+TEST(CrystalPatternThroughTheScreen, AnisotropicDisplacementsShapeThePattern) {
+  const std::string fixture = std::string(ORVANTA_SOURCE_DIR) + "/tests/fixtures/cif/trigonal_aniso.cif";
+  const std::string text = ReadWholeFile(fixture).value_or("");
+  const std::string iso_path = testing::TempDir() + "iso_only.cif";
+  std::ofstream(iso_path, std::ios::binary) << text.substr(0, text.find("loop_\n_atom_site_aniso_label"));
+  auto first_pass = [](const std::string& path) {
+    ComputedPattern computed;
+    EXPECT_EQ(ComputeCrystalPattern(path, "aniso.cif", Probe::kXray, {kCrystalPatternOrder, 0}, 1000000, computed)
+                  .message(),
+              "");
+    const DiffractionPattern pattern = AsDiffractionPattern(computed);
+    char line[120];
+    std::snprintf(line, sizeof line, "dialog: hmax 8.00  Fmin %.2f  Circles  Fmax=%.2f", pattern.fmin, pattern.fmax);
+    return std::string(line);
+  };
+  const std::string anisotropic = first_pass(fixture), isotropic = first_pass(iso_path);
+  ASSERT_NE(anisotropic, isotropic);
+
+  // Seven names: aniso.cif is the second, flat.cif the third.
+  const std::string flat = std::regex_replace(text, std::regex("O1 0.0250 0.0180 0.0420"), "O1 0.0250 0.0180 -0.0420");
+  const std::vector<std::string> script = harness::Joined(
+      {MenuItem(22), {PickName(2, 7), kDiffractionOkay}, MenuItem(22), {PickName(3, 7), kCloseBox, kQuit}});
+  ProgramRun run = RunInProcess("crystal-aniso", script, [&](Workspace&, Ui&) {
+    std::ofstream("DIFF/aniso.cif", std::ios::binary) << text;
+    std::ofstream("DIFF/flat.cif", std::ios::binary) << flat;
+  });
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_NE(run.transcript.find(anisotropic), std::string::npos) << anisotropic << "\n" << run.transcript;
+  EXPECT_NE(run.transcript.find("box: flat.cif: site O1: anisotropic displacements not positive definite !"),
+            std::string::npos)
+      << run.transcript;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "files/cif_file.h"
@@ -114,6 +116,43 @@ TEST_F(PatternCommand, WritesThePatternWhereAsked) {
   const std::vector<std::vector<double>> rows = Reflections(o.out);
   EXPECT_EQ(rows.size(), expected);
   for (const std::vector<double>& r : rows) EXPECT_GE(r[4], 1 - 1e-5);
+}
+
+// A CIF with anisotropic displacements in general positions: the neutron
+// pattern written is cif2hkl's, within 0.5 % at every reflection above 1 % of
+// the strongest.
+TEST_F(PatternCommand, UsesTheAnisotropicDisplacements) {
+  const std::string cif = std::string(ORVANTA_SOURCE_DIR) + "/tests/fixtures/cif/monoclinic_aniso.cif";
+  CommandRun o = Start("--pattern '" + cif + "' --probe neutron --dmin 0.599 -o -");
+  ASSERT_EQ(o.exit_code, 0) << o.err;
+  std::map<std::tuple<int, int, int>, double> ours;
+  for (const std::vector<double>& r : Reflections(o.out))
+    ours[{static_cast<int>(r[0]), static_cast<int>(r[1]), static_cast<int>(r[2])}] = r[5];
+
+  const fs::path listed = root_ / "theirs.hkl";
+  ASSERT_EQ(testing_support::RunShell("cif2hkl --xtal --mode NUC -l 1.2 -o '" + listed.string() + "' '" + cif + "'")
+                .exit_code,
+            0);
+  std::ifstream in(listed);
+  std::vector<std::pair<std::tuple<int, int, int>, double>> theirs;
+  double strongest = 0;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    int h, k, l, multiplicity;
+    double d, f2;
+    if (line.starts_with("#") || !(fields >> h >> k >> l >> multiplicity >> d >> f2)) continue;
+    theirs.push_back({{h, k, l}, f2});
+    strongest = std::max(strongest, f2);
+  }
+  ASSERT_GT(theirs.size(), 500u);
+  int compared = 0;
+  for (const auto& [hkl, f2] : theirs) {
+    if (f2 < 0.01 * strongest) continue;
+    ASSERT_EQ(ours.count(hkl), 1u) << std::get<0>(hkl) << " " << std::get<1>(hkl) << " " << std::get<2>(hkl);
+    EXPECT_NEAR(ours[hkl], f2, 0.005 * f2) << std::get<0>(hkl) << " " << std::get<1>(hkl) << " " << std::get<2>(hkl);
+    ++compared;
+  }
+  EXPECT_GT(compared, 200);
 }
 
 TEST_F(PatternCommand, ErrorsExitWithOneAndWriteNothing) {

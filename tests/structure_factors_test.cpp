@@ -5,6 +5,7 @@
 // the refusals, and the pattern file that "3D Diffraction" reads back.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <complex>
 #include <map>
@@ -51,7 +52,7 @@ CrystalData Sample(const std::string& file) {
 
 AtomSite Site(const char* label, const char* element, const char* type, Real x, Real y, Real z, Real occupancy = 1,
               Real b_iso = 0) {
-  return {label, element, type, x, y, z, occupancy, b_iso};
+  return {label, element, type, x, y, z, occupancy, b_iso, {}};
 }
 
 ComputedPattern Compute(const CrystalData& data, ReflectionRange range, Probe probe = Probe::kXray) {
@@ -244,6 +245,113 @@ TEST(StructureFactors, AgreeWithTheDirectSumOverTheAtoms) {
   }
 }
 
+// Anisotropic sites in general position of P 1 21/c 1, against a sum over
+// the atoms worked in Cartesian axes: each image's tensor U_cart turned by
+// the operator's Cartesian rotation, T = exp(−2π² qᵀ U_cart q) with q the
+// reflection's Cartesian reciprocal vector. One site is long along c*, so
+// that its factor underflows at the ends of most rows and comes back amid
+// them.
+TEST(StructureFactors, AnisotropicSitesAgreeWithTheSumInCartesianAxes) {
+  CrystalData data;
+  data.cell = {7.12, 9.31, 6.24, 90, 104.5, 90};
+  data.symops = {"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"};
+  data.sites = {Site("Cu1", "Cu", "Cu2+", 0.1234, 0.0789, 0.2345), Site("O1", "O", "", 0.223, 0.4102, 0.6021),
+                Site("S1", "S", "", 0.3712, 0.2811, 0.119, 0.5, 1.1), Site("C1", "C", "", 0.551, 0.3605, 0.8032)};
+  data.sites[0].u_aniso = AnisotropicU{0.012, 0.018, 0.015, 0.003, 0.004, -0.002};
+  data.sites[1].u_aniso = AnisotropicU{0.031, 0.015, 0.028, 0.007, -0.005, 0.008};
+  data.sites[3].u_aniso = AnisotropicU{0.018, 0.025, 4.0, 0.005, 0.007, 0.004};
+  const ComputedPattern p = Compute(data, {0, 0.3});
+  const ComputedPattern n = Compute(data, {0, 0.3}, Probe::kNeutron);
+  ASSERT_GT(p.reflections.size(), 20000u);
+
+  // The cell's axes as the columns of A; A⁻ᵀ takes h to q.
+  const Real deg = std::numbers::pi / 180, beta = data.cell.beta * deg;
+  const Real a[3][3] = {{data.cell.a, 0, data.cell.c * std::cos(beta)},
+                        {0, data.cell.b, 0},
+                        {0, 0, data.cell.c * std::sin(beta)}};
+  const Real inverse[3][3] = {
+      {1 / a[0][0], 0, -a[0][2] / (a[0][0] * a[2][2])}, {0, 1 / a[1][1], 0}, {0, 0, 1 / a[2][2]}};
+  Real star[3];
+  for (int i = 0; i < 3; ++i) star[i] = std::hypot(inverse[i][0], inverse[i][1], inverse[i][2]);  // rows of A⁻¹
+  using M = std::array<std::array<Real, 3>, 3>;
+  auto product = [](const M& x, const M& y) {
+    M z{};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k) z[i][j] += x[i][k] * y[k][j];
+    return z;
+  };
+  auto transposed = [](const M& x) {
+    M z{};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) z[i][j] = x[j][i];
+    return z;
+  };
+  M to_cart{}, from_cart{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) to_cart[i][j] = a[i][j], from_cart[i][j] = inverse[i][j];
+  // The operators' rotations and shifts, as written above.
+  const Real rotations[4][3] = {{1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}, {1, -1, 1}};
+  const Real shifts[4][3] = {{0, 0, 0}, {0, 0.5, 0.5}, {0, 0, 0}, {0, 0.5, 0.5}};
+  struct Atom {
+    const ScatteringFactor* factor;
+    Real x[3];
+    Real occupancy, b;
+    bool anisotropic;
+    M u_cart;
+  };
+  std::vector<Atom> atoms;
+  for (const AtomSite& s : data.sites) {
+    M u_cart{};
+    if (s.u_aniso) {
+      const AnisotropicU& u = *s.u_aniso;
+      const M cif = {{{u.u11, u.u12, u.u13}, {u.u12, u.u22, u.u23}, {u.u13, u.u23, u.u33}}};
+      M scaled{};  // N U N, N = diag(a*, b*, c*)
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) scaled[i][j] = star[i] * star[j] * cif[i][j];
+      u_cart = product(product(to_cart, scaled), transposed(to_cart));
+    }
+    for (int o = 0; o < 4; ++o) {
+      M r{};
+      for (int i = 0; i < 3; ++i) r[i][i] = rotations[o][i];
+      const M r_cart = product(product(to_cart, r), from_cart);
+      Atom atom{Table().FindForSite(s), {}, s.occupancy, s.b_iso, s.u_aniso.has_value(),
+                product(product(r_cart, u_cart), transposed(r_cart))};
+      const Real x[3] = {s.x, s.y, s.z};
+      for (int i = 0; i < 3; ++i) atom.x[i] = rotations[o][i] * x[i] + shifts[o][i];
+      atoms.push_back(atom);
+    }
+  }
+  int underflowing = 0;
+  for (std::size_t i = 0; i < p.reflections.size(); i += 101) {
+    const ComputedReflection& r = p.reflections[i];
+    SCOPED_TRACE(::testing::Message() << r.h << " " << r.k << " " << r.l);
+    const Real h[3] = {Real(r.h), Real(r.k), Real(r.l)};
+    Real q[3] = {};
+    for (int c = 0; c < 3; ++c)
+      for (int k = 0; k < 3; ++k) q[c] += inverse[k][c] * h[k];
+    std::complex<Real> fx, fn;
+    const Real s2 = 1 / (4 * r.d * r.d);
+    for (const Atom& atom : atoms) {
+      Real exponent = atom.b * s2;
+      if (atom.anisotropic) {
+        exponent = 0;
+        const Real two_pi2 = 2 * std::numbers::pi * std::numbers::pi;
+        for (int c = 0; c < 3; ++c)
+          for (int k = 0; k < 3; ++k) exponent += two_pi2 * q[c] * atom.u_cart[c][k] * q[k];
+        underflowing += exponent > 600;
+      }
+      const Real phase = 2 * std::numbers::pi * (h[0] * atom.x[0] + h[1] * atom.x[1] + h[2] * atom.x[2]);
+      const std::complex<Real> e = atom.occupancy * std::exp(-exponent) * std::polar(1.0, phase);
+      fx += FormFactor(atom.factor->symbol.c_str(), r.d) * e;
+      fn += atom.factor->neutron_length / 10 * e;
+    }
+    EXPECT_NEAR(r.f, std::abs(fx), 1e-9 * p.fmax);
+    EXPECT_NEAR(n.reflections[i].f, std::abs(fn), 1e-9 * n.fmax);
+  }
+  EXPECT_GT(underflowing, 100);
+}
+
 TEST(StructureFactors, RangesHoldEveryReflectionOnceInOrder) {
   const CrystalData kyanite = Sample("kyanite.cif");  // triclinic: no axis is special
   const ComputedPattern cube = Compute(kyanite, {3, 0});
@@ -275,6 +383,9 @@ TEST(StructureFactors, RefusesWhatItCannotCompute) {
   unknown.sites[0].element = unknown.sites[0].type_symbol = "Xx";
   CrystalData plutonium = good;
   plutonium.sites[0] = Site("Pu1", "Pu", "Pu", 0, 0, 0);
+  CrystalData flat = good, negative = good;  // displacements that are no ellipsoid
+  flat.sites[1].u_aniso = AnisotropicU{0.01, 0.01, 0.01, 0.01, 0, 0};
+  negative.sites[0].u_aniso = AnisotropicU{0.01, 0.01, -0.001, 0, 0, 0};
   const struct {
     const CrystalData* data;
     Probe probe;
@@ -289,6 +400,8 @@ TEST(StructureFactors, RefusesWhatItCannotCompute) {
       {&good, Probe::kXray, {0, 1e-300}, 5000, "t.cif: too many reflections (at most 5000) !"},
       {&good, Probe::kXray, {0, 6}, 5000, "t.cif: no reflections with d of at least 6.0000 A !"},
       {&good, Probe::kXray, {0, -1}, 5000, "t.cif: no reflections !"},
+      {&flat, Probe::kXray, {2, 0}, 5000, "t.cif: site Cl1: anisotropic displacements not positive definite !"},
+      {&negative, Probe::kNeutron, {2, 0}, 5000, "t.cif: site Na1: anisotropic displacements not positive definite !"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
