@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 
 #include "diffraction/pattern.h"
 #include "diffraction/structure_factors.h"
@@ -254,6 +255,52 @@ TEST(CrystalPatternThroughTheScreen, AnisotropicDisplacementsShapeThePattern) {
   EXPECT_NE(run.transcript.find("box: flat.cif: site O1: anisotropic displacements not positive definite !"),
             std::string::npos)
       << run.transcript;
+}
+
+// Messages longer than their box, as "3D Diffraction" gives them for CIFs of
+// long names: one wraps to two lines, one keeps its beginning and its end.
+// Both stay inside the box, and the screen after the box closes is, pixel
+// for pixel, the screen before the command.
+TEST(CrystalPatternThroughTheScreen, LongMessagesStayInsideTheirBoxAndLeaveNoTrace) {
+  const std::string fixture = std::string(ORVANTA_SOURCE_DIR) + "/tests/fixtures/cif/trigonal_aniso.cif";
+  std::string flat = ReadWholeFile(fixture).value_or("");
+  flat = std::regex_replace(flat, std::regex("O1 0.0250 0.0180 0.0420"), "O1 0.0250 0.0180 -0.0420");
+  const std::string long_name = "a_structure_with_a_rather_long_name.cif";
+  // Seven names: the long one first, flat.cif third.
+  const std::vector<std::string> script =
+      harness::Joined({{"shot before.png"}, MenuItem(22),
+                       {PickName(1, 7), "shot long.png", kCloseBox, "shot after_long.png"}, MenuItem(22),
+                       {PickName(3, 7), "shot two.png", kCloseBox, "shot after_two.png", kQuit}});
+  ProgramRun run = RunInProcess("long-messages", script, [&](Workspace&, Ui&) {
+    std::ofstream("DIFF/" + long_name, std::ios::binary) << flat;
+    std::ofstream("DIFF/flat.cif", std::ios::binary) << flat;
+  });
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  // The transcript keeps each text whole.
+  EXPECT_NE(run.transcript.find("box: " + long_name + ": site O1: anisotropic displacements not positive definite !"),
+            std::string::npos)
+      << run.transcript;
+  const harness::Screen before = harness::LoadShot(run, "before.png");
+  ASSERT_TRUE(before.ok());
+  for (const char* shot : {"long.png", "two.png"}) {
+    SCOPED_TRACE(shot);
+    const harness::Screen box = harness::LoadShot(run, shot);
+    ASSERT_TRUE(box.ok());
+    // Only the region the box saves has changed; its text (colour 11) is inside the frame, on two lines.
+    std::set<int> text_rows;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        if (box.Colour(x, y) == before.Colour(x, y)) continue;
+        const bool saved = x >= 115 && x <= 525 && y >= 320 && y <= 370;
+        ASSERT_TRUE(saved) << "changed at " << x << " " << y;
+        if (box.Colour(x, y) != 11) continue;
+        ASSERT_TRUE(x > 120 && x < 520 && y > 325 && y < 365) << "text at " << x << " " << y;
+        text_rows.insert(y);
+      }
+    EXPECT_GT(*text_rows.rbegin() - *text_rows.begin(), 10);  // two lines of 8 pixels
+  }
+  for (const char* shot : {"after_long.png", "after_two.png"})
+    EXPECT_EQ(harness::FirstDifference(before, harness::LoadShot(run, shot)), "") << shot;
 }
 
 }  // namespace

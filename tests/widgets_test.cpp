@@ -7,10 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "widgets/draw.h"
 #include "widgets/entry.h"
+#include "widgets/fitted_text.h"
 #include "widgets/popup.h"
+#include "widgets/work_area.h"
 
 namespace orv {
 namespace {
@@ -137,6 +141,78 @@ TEST_F(WidgetsTest, LineEntryKeepsCaseAndStopsAtSeventyTwo) {
     ui_->g.SetViewport(0, 25, kMaxX, kMaxY, true);
     EXPECT_EQ(LineEntry(*ui_, c.default_text, c.max, 100, 8, 10, 8), c.want) << c.script;
   }
+}
+
+TEST(FittedText, LongTextsWrapOrKeepTheirEnd) {
+  const std::string long_name(60, 'n');
+  const struct {
+    std::string text;
+    int lines;
+    std::vector<std::string> fitted;
+  } cases[] = {
+      {"Done !", 2, {"Done !"}},
+      {std::string(20, 'x'), 2, {std::string(20, 'x')}},
+      {"Result out of range: a component would not be finite !", 2,
+       {"Result out of range: a", "... would not be finite !"}},
+      {"Result out of range: a component", 2, {"Result out of range: a", "component"}},
+      // A blank that would leave the first line less than half full is passed over.
+      {"ab " + std::string(30, 'c'), 2, {"ab " + std::string(27, 'c'), "ccc"}},
+      {long_name + ".vec: cannot open !", 2,
+       {std::string(30, 'n'), "..." + std::string(8, 'n') + ".vec: cannot open !"}},
+      {"one two three four five six seven eight nine ten eleven twelve", 2,
+       {"one two three four five six", "... nine ten eleven twelve"}},
+      {"12345678901234567890123456789", 1, {"1234567890123456789012..."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<std::string> fitted = FitTextToBox(c.text, c.lines == 1 ? 25 : 30, c.lines);
+    EXPECT_EQ(fitted, c.fitted);
+    for (const std::string& line : fitted) EXPECT_LE(line.size(), c.lines == 1 ? 25u : 30u);
+  }
+}
+
+// Texts of one, two and more lines of the box, and a message longer than
+// the message line: each stays inside what is put back, or cleared, after it.
+TEST_F(WidgetsTest, LongTextsStayInsideTheirBoxes) {
+  const std::string texts[] = {
+      "Dimension Mismatch !!!",
+      "flat.cif: site O1: anisotropic displacements not positive definite !",
+      std::string(150, 'w') + ".cif: cannot open !",
+  };
+  std::string script;
+  for (std::size_t i = 0; i < std::size(texts); ++i) script += "key x\n";
+  Start(script + "wait 100000\n");
+  ui_->g.SetViewport(0, 25, kMaxX, kMaxY, true);
+  for (int k = 0; k < 3000; ++k) ui_->g.PutPixel((k * 37) % 640, (k * 53) % 455, k % 16);
+  const std::vector<uint8_t> before(ui_->g.pixels(), ui_->g.pixels() + kScreenWidth * kScreenHeight);
+  // Pixels changed outside the rectangle (screen coordinates) since `before`, and how many are text.
+  auto changed_outside = [&](int x1, int y1, int x2, int y2, int* text = nullptr) {
+    int count = 0;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const uint8_t now = ui_->g.pixels()[y * kScreenWidth + x], was = before[y * kScreenWidth + x];
+        if (now == was || (x >= x1 && x <= x2 && y >= y1 && y <= y2)) continue;
+        ++count;
+        if (text && now == 11) ++*text;
+      }
+    return count;
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    ShowNote(*ui_, text);
+    int stray_text = 0;
+    EXPECT_EQ(changed_outside(115, 25 + 295, 525, 25 + 345), 0);  // the region the box saves
+    changed_outside(121, 25 + 301, 519, 25 + 339, &stray_text);   // inside its frame
+    EXPECT_EQ(stray_text, 0);
+    CloseNote(*ui_);
+    MessageBox(*ui_, text);
+    machine_->ReadKey();
+    const std::vector<uint8_t> after(ui_->g.pixels(), ui_->g.pixels() + kScreenWidth * kScreenHeight);
+    EXPECT_TRUE(after == before);
+  }
+  ui_->g.SetViewport(0, 0, kMaxX, kMaxY, true);
+  ShowMessage(*ui_, "1.5 -2.5 100000000000000000000000000000 7");
+  EXPECT_EQ(changed_outside(417, 5, 635, 18), 0);
 }
 
 TEST_F(WidgetsTest, MessageBoxLeavesItsKeyWaiting) {

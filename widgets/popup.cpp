@@ -1,8 +1,11 @@
 #include "widgets/popup.h"
 
+#include <vector>
+
 #include "model/numbers.h"
 #include "widgets/draw.h"
 #include "widgets/entry.h"
+#include "widgets/fitted_text.h"
 #include "widgets/input.h"
 
 namespace orv {
@@ -58,10 +61,20 @@ int AskInteger(Ui& ui, std::string_view prompt, int default_value) {
   return typed.empty() ? default_value : IntOfText(typed);
 }
 
+// A box's text is at most two lines of kBoxColumns characters, so that it
+// stays inside the region the box saves and puts back.
+constexpr std::size_t kBoxColumns = 48;
+
 static void DrawBox(Ui& ui, std::string_view text) {
   SaveRegion(ui, 115, 295, 525, 345, 3);
   CaptionBox(ui, 120, 300, 400, 40, 8, 7, 8, 0, "");
-  CentredShadowText(ui, 120, 520, 315, 11, text);
+  const std::vector<std::string> lines = FitTextToBox(text, kBoxColumns, 2);
+  if (lines.size() == 1) {
+    CentredShadowText(ui, 120, 520, 315, 11, lines[0]);
+    return;
+  }
+  CentredShadowText(ui, 120, 520, 309, 11, lines[0]);
+  CentredShadowText(ui, 120, 520, 321, 11, lines[1]);
 }
 
 void MessageBox(Ui& ui, std::string_view text) {

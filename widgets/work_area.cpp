@@ -2,6 +2,7 @@
 
 #include "widgets/draw.h"
 #include "widgets/entry.h"
+#include "widgets/fitted_text.h"
 
 namespace orv {
 
@@ -24,11 +25,15 @@ void ShowPrompt(Ui& ui, std::string_view text) {
   ui.machine.Say("prompt", text);
 }
 
+// The message line holds this many characters; a longer message is cut
+// rather than drawn over the title beside it.
+constexpr std::size_t kMessageColumns = 26;
+
 void ShowMessage(Ui& ui, std::string_view text) {
   HiddenCursor hide(ui);
   FillDark(ui, 417, 5, 635, 18);
   SunkenOutline(ui, 417, 5, 218, 13, 1);
-  CentredShadowText(ui, 417, 635, 8, 10, text);
+  CentredShadowText(ui, 417, 635, 8, 10, FitTextToBox(text, kMessageColumns, 1)[0]);
   ui.machine.Say("message", text);
 }
 
