@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/structure_cif.h"
 #include "model/workspace.h"
 #include "platform/device_machine.h"
 #include "platform/paths.h"
@@ -143,10 +144,10 @@ std::string DrawView(Workspace& ws, Ui& ui, const std::string& file_path, const 
 
 int RunExportCommand(const ExportOptions& o, const std::string& file_path, uint32_t seed) {
   const std::string& out = o.output;
-  const bool png = EndsWithNoCase(out, ".png"), ps = EndsWithNoCase(out, ".ps");
+  const bool png = EndsWithNoCase(out, ".png"), ps = EndsWithNoCase(out, ".ps"), cif = IsCifName(out);
   const FigureFormat format = FigureFormatOf(out);
-  if (!png && !ps && format == FigureFormat::kPostScript)
-    return Fail("cannot tell what to write as " + out + ": name it .png, .ps, .svg or .pdf");
+  if (!png && !ps && !cif && format == FigureFormat::kPostScript)
+    return Fail("cannot tell what to write as " + out + ": name it .png, .ps, .svg, .pdf or .cif");
   if (ps && o.colour) return Fail("--colour: the printed page (.ps) is black and gray; colour is for .svg and .pdf");
   View view;
   std::string error;
@@ -168,6 +169,11 @@ int RunExportCommand(const ExportOptions& o, const std::string& file_path, uint3
   if (png) {
     if (!WritePng(out, machine->gfx().pixels(), kScreenWidth, kScreenHeight, &error)) return Fail(error);
     return 0;
+  }
+  if (cif) {
+    std::string text;
+    if (Refusal refusal = StructureCifText(*ws, text)) return Fail(refusal.message());
+    return ReplaceFile(out, text) ? 0 : Fail("cannot write " + out);
   }
   // The page's foot names the file, as the print menu's name does.
   ws->files.print_file_name = fs::path(out).filename().string();

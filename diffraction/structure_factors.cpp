@@ -53,20 +53,15 @@ Real DisplacementExponent(const Real* b, Real h, Real k, Real l) {
   return b[0] * h * h + b[1] * k * k + b[2] * l * l + 2 * (b[3] * h * k + b[4] * h * l + b[5] * k * l);
 }
 
-// β = 2π² N U N (N = diag(a*, b*, c*)) of a site, turned as its image is:
-// the image of an atom under x ↦ Rx + t scatters reflection h as the atom
-// scatters Rᵀh, so its β is R β Rᵀ.
+// β = 2π² N U' N (N = diag(a*, b*, c*)) of a site's image, U' its turned
+// tensor: the image of an atom under x ↦ Rx + t scatters reflection h as
+// the atom scatters Rᵀh, so its β is R β Rᵀ, which is 2π² N U' N.
 void ImageBeta(const AnisotropicU& u, const Real star[3], const SymOp& op, Real* out) {
   constexpr Real kTwoPi2 = 2 * std::numbers::pi * std::numbers::pi;
-  const Real m[3][3] = {{u.u11, u.u12, u.u13}, {u.u12, u.u22, u.u23}, {u.u13, u.u23, u.u33}};
-  Real beta[3][3], turned[3][3] = {};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) beta[i][j] = kTwoPi2 * star[i] * star[j] * m[i][j];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      for (int p = 0; p < 3; ++p)
-        for (int q = 0; q < 3; ++q) turned[i][j] += op.rot[i][p] * beta[p][q] * op.rot[j][q];
-  const Real result[6] = {turned[0][0], turned[1][1], turned[2][2], turned[0][1], turned[0][2], turned[1][2]};
+  const AnisotropicU t = TurnedU(u, op.rot, star);
+  const Real result[6] = {kTwoPi2 * star[0] * star[0] * t.u11, kTwoPi2 * star[1] * star[1] * t.u22,
+                          kTwoPi2 * star[2] * star[2] * t.u33, kTwoPi2 * star[0] * star[1] * t.u12,
+                          kTwoPi2 * star[0] * star[2] * t.u13, kTwoPi2 * star[1] * star[2] * t.u23};
   std::copy(result, result + 6, out);
 }
 

@@ -1,6 +1,7 @@
 #include "files/vector_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "files/chunked_text.h"
 #include "files/split_lines.h"
+#include "files/structure_cif.h"
 #include "files/work_lines.h"
 #include "lattice/bases.h"
 #include "model/numbers.h"
@@ -426,14 +428,34 @@ std::string CompleteSaveAsName(std::string name) {
   bool has_extension = name.size() >= 4 && lower(name[name.size() - 4]) == '.' &&
                        lower(name[name.size() - 3]) == 'v' && lower(name[name.size() - 2]) == 'e' &&
                        lower(name[name.size() - 1]) == 'c';
-  if (has_extension) return name;
+  if (has_extension || IsCifName(name)) return name;
   return name + ".VEC";
 }
+
+namespace {
+
+// A structure saved as a CIF, never over the file it was read from.
+Refusal WriteStructureCif(const Workspace& ws, const std::string& dos_name, const Refusal& failed) {
+  const std::string& name = ws.files.save_as_name;
+  auto same = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  };
+  const std::string& source = ws.files.current_data_name;
+  if (!ws.structure.empty() && std::equal(name.begin(), name.end(), source.begin(), source.end(), same))
+    return Refuse(name.substr(0, 40), " is the file the structure was read from: save under another name !");
+  std::string text;
+  if (Refusal refusal = StructureCifText(ws, text)) return refusal;
+  if (!MakeFolder("VECTOR")) return failed;
+  return ReplaceFile(HostPath(dos_name), text) ? Refusal() : failed;
+}
+
+}  // namespace
 
 Refusal WriteVectorFile(Workspace& ws, Progress& progress) {
   ws.files.save_as_name = CompleteSaveAsName(ws.files.save_as_name);
   const std::string dos_name = "VECTOR\\" + ws.files.save_as_name;
   const Refusal failed = Refuse("Cannot write ", dos_name, " !");
+  if (IsCifName(ws.files.save_as_name)) return WriteStructureCif(ws, dos_name, failed);
   if (ws.settings.dimension > 3 && HoldsHeader(ws.settings.operator_file))
     return Refuse("Operator file name ", ws.settings.operator_file.substr(0, 40), " holds a section header: not saved !");
   if (!MakeFolder("VECTOR")) return failed;

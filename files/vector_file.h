@@ -56,11 +56,13 @@ void CommitVectorPicture(Workspace& ws, VectorPicture&& picture, const std::stri
 std::string VectorFileText(const Workspace& ws, int* dropped = nullptr, Progress& progress = SilentProgress(),
                            bool* stopped = nullptr);
 
-// "test" -> "test.VEC", the whole name kept; a name ending in ".vec" (any case) stays.
+// "test" -> "test.VEC", the whole name kept; a name ending in ".vec" or ".cif" (any case) stays.
 std::string CompleteSaveAsName(std::string name);
 
 // Completes ws.files.save_as_name (stored back) and saves to VECTOR\ + it, creating
-// the folder when missing. The old file survives a failed save.
+// the folder when missing. The old file survives a failed save. A name
+// ending in ".cif" saves the structure as a CIF (files/structure_cif.h),
+// never over the CIF it was read from.
 // A save the user stopped leaves the old file and returns Refusal::Stopped().
 Refusal WriteVectorFile(Workspace& ws, Progress& progress = SilentProgress());
 

@@ -46,6 +46,18 @@ AnisotropicU AnisotropicUOfBeta(const Real beta[6], const Real star[3]) {
           beta[4] / (two_pi2 * star[0] * star[2]), beta[5] / (two_pi2 * star[1] * star[2])};
 }
 
+AnisotropicU TurnedU(const AnisotropicU& u, const Real rot[3][3], const Real star[3]) {
+  const Real m[3][3] = {{u.u11, u.u12, u.u13}, {u.u12, u.u22, u.u23}, {u.u13, u.u23, u.u33}};
+  Real turn[3][3], turned[3][3] = {};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) turn[i][j] = rot[i][j] * star[j] / star[i];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int p = 0; p < 3; ++p)
+        for (int q = 0; q < 3; ++q) turned[i][j] += turn[i][p] * m[p][q] * turn[j][q];
+  return {turned[0][0], turned[1][1], turned[2][2], turned[0][1], turned[0][2], turned[1][2]};
+}
+
 bool PositiveDefinite(const AnisotropicU& u) {
   const Real minor2 = u.u11 * u.u22 - u.u12 * u.u12;
   const Real det = u.u11 * (u.u22 * u.u33 - u.u23 * u.u23) - u.u12 * (u.u12 * u.u33 - u.u23 * u.u13) +

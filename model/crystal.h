@@ -32,6 +32,11 @@ struct AnisotropicU {
 AnisotropicU AnisotropicUOfB(const Real b[6]);
 AnisotropicU AnisotropicUOfBeta(const Real beta[6], const Real star[3]);
 
+// U^ij of the image x ↦ Rx + t (R in fractional coordinates) of an atom
+// whose tensor is u: (N⁻¹RN) U (N⁻¹RN)ᵀ with N = diag(a*, b*, c*), the basis
+// U^ij is referred to (star: a*, b*, c*).
+AnisotropicU TurnedU(const AnisotropicU& u, const Real rot[3][3], const Real star[3]);
+
 // Whether the tensor is positive definite (every leading minor positive):
 // only then is it a displacement, and an ellipsoid.
 bool PositiveDefinite(const AnisotropicU& u);
@@ -59,6 +64,23 @@ struct CrystalData {
   std::string formula;               // _chemical_formula_sum as written ("Na Cl"), empty when not given
   std::string name;                  // the mineral name, else the common name; empty when neither is given
   std::vector<AtomSite> sites;       // in the file's order
+};
+
+// An atom of a structure's picture: its site in the structure's record, its
+// place in the cell and its own displacement.
+struct StructureAtom {
+  int site = 0;                         // index into CrystalData::sites
+  Real f[3] = {};                       // fractional coordinates, as its vector's components
+  std::optional<AnisotropicU> u_aniso;  // the site's tensor turned as the image is
+  bool repeat = false;                  // the repeat at 1 of an atom at 0, on a far face, edge or corner
+};
+
+// The structure a picture was made from: the file's record, and of vector
+// number n (from 1) the atom atoms[n − 1]. Empty when the picture is no structure.
+struct StructureModel {
+  CrystalData data;
+  std::vector<StructureAtom> atoms;
+  bool empty() const { return atoms.empty(); }
 };
 
 // Colour (0–15) and covalent radius (Å) of each element, by symbol.

@@ -45,6 +45,18 @@ void ResetWorkspace(Workspace& ws) {
 
   ws.operators = OperatorTable();
   ws.store.Clear();
+  ws.structure = {};
+}
+
+const StructureAtom* AtomOfVector(const Workspace& ws, const VectorNode& v) {
+  if (ws.structure.empty() || v.number < 1 || static_cast<std::size_t>(v.number) > ws.structure.atoms.size())
+    return nullptr;
+  const StructureAtom& atom = ws.structure.atoms[v.number - 1];
+  for (int k = 0; k < 3; ++k)
+    if (ws.store.Component(v, k) != atom.f[k]) return nullptr;
+  for (int k = 3; k < ws.store.Stride(); ++k)
+    if (ws.store.Component(v, k) != 0) return nullptr;
+  return &atom;
 }
 
 void ResetForNewPicture(Workspace& ws) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/crystal.h"
 #include "model/matrix.h"
 #include "model/refusal.h"
 #include "model/store.h"
@@ -122,6 +123,7 @@ struct Workspace {
 
   VectorStore store;
   OperatorTable operators;
+  StructureModel structure;                  // the crystal structure the picture shows; empty for other pictures
   MatrixTable matrix_table;                  // the table reader's state (ratio lengths persist)
   std::array<std::string, 16> colour_names = DefaultColourNames();
   int remembered_paper_colour = 0;
@@ -147,6 +149,11 @@ void UseSolidView(Settings& s);
 // with each group, the lattice, the matrix table and the remembered paper
 // colour. Draws nothing (the shell redraws the paper box).
 void ResetWorkspace(Workspace& ws);
+
+// The atom of the structure a vector shows: none when the picture is no
+// structure, or the vector is not one of its atoms where the structure put
+// it (a command made it, or moved it since).
+const StructureAtom* AtomOfVector(const Workspace& ws, const VectorNode& v);
 
 // The reset of a command that replaces the picture: also drops the screen
 // cache and the radius table of the picture replaced.

@@ -134,6 +134,7 @@ Refusal AddImagesAtOne(const std::vector<CellAtom>& atoms, const std::string& na
       if (static_cast<int>(out.size()) >= max_vectors)
         return Refuse(name, ": too many atoms (more than ", max_vectors, ") !");
       CellAtom image = a;
+      image.repeat = subset != 0;
       for (int i = 0; i < 3; ++i)
         if (subset & (1 << i)) image.f[i] += 1;
       out.push_back(image);
@@ -251,6 +252,18 @@ Refusal BuildCrystalPicture(const Settings& start, const Lattice& lattice, const
                                     bonds))
       return refusal;
 
+  Real star[3] = {};
+  ReciprocalLengths(data.cell, star);  // the cell is usable: checked above
+  out.structure.data = data;
+  out.structure.atoms.resize(atoms.size());
+  for (std::size_t n = 0; n < atoms.size(); ++n) {
+    StructureAtom& atom = out.structure.atoms[n];
+    atom.site = atoms[n].site;
+    for (int i = 0; i < 3; ++i) atom.f[i] = points[n].c[i];
+    atom.repeat = atoms[n].repeat;
+    if (const std::optional<AnisotropicU>& u = data.sites[atom.site].u_aniso)
+      atom.u_aniso = TurnedU(*u, symmetry.ops[atoms[n].op].rot, star);
+  }
   out.settings = s;
   out.lattice = bases;
   out.points = std::move(points);
@@ -277,6 +290,7 @@ void CommitCrystalPicture(Workspace& ws, CrystalPicture&& picture, const std::st
   ws.store.Clear();
   ws.store.BuildVectorList(picture.points, 3);
   ws.store.BuildConnectionList(picture.bonds);
+  ws.structure = std::move(picture.structure);
   ws.files.current_data_name = name;
   ws.files.vector_file_name = name;
   ProjectVectors(ws.lattice, ws.settings, ws.store);

@@ -25,6 +25,7 @@ struct CrystalPicture {
   std::vector<VectorEntry> points;      // fractional coordinates as lattice components, coloured by element
   std::vector<ConnectionNode> bonds;    // numbered from 1 as the points
   std::string title;                    // "Si C  Moissanite 3C  F -4 3 m"
+  StructureModel structure;             // the file's record and each point's atom
 };
 
 // An atom of the unit cell: fractional coordinates in [0, 1) (within
@@ -34,6 +35,7 @@ struct CellAtom {
   Real f[3];
   int site;
   int op = 0;
+  bool repeat = false;  // a repeat at 1 of an atom at 0 (the picture's far faces, edges and corners)
 };
 
 // The operators a structure's cell was expanded by, and its atoms.
@@ -65,8 +67,8 @@ Refusal UnitCellContents(const CrystalData& data, std::string_view space_group_t
                          int max_atoms, UnitCell& out);
 
 // A picture built aside into ws: settings, lattice, the atoms as vectors and
-// the bonds as connections, the current and vector file names; projected, the
-// picture then out of date.
+// the bonds as connections, the structure they show, the current and vector
+// file names; projected, the picture then out of date.
 void CommitCrystalPicture(Workspace& ws, CrystalPicture&& picture, const std::string& name);
 
 }  // namespace orv

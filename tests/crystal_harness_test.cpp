@@ -139,6 +139,32 @@ TEST(CrystalThroughTheScreen, EverySampleOpensPrintsSavesAndReopensTheSame) {
   }
 }
 
+// A structure saved with "Save as .." under a name ending in .cif reopens as
+// the same picture, its group now P 1. "Save File" would write over the CIF
+// the structure came from, and is refused.
+TEST(CrystalThroughTheScreen, AStructureSavedAsACifReopensTheSame) {
+  ProgramRun run = RunProgram(
+      "crystal-save-cif",
+      Joined({MenuItem(1), {Pick("kyanite.cif"), "wait 300", "shot opened.png"}, MenuItem(2), {kCloseBox},
+              MenuItem(3), {"key KY.CIF{Enter}"}, MenuItem(1),
+              {Pick("KY.CIF", {"KY.CIF"}), "wait 300", "shot reopened.png", kQuit}}));
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  const std::vector<std::string> lines = TranscriptLines(run);
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "box: kyanite.cif is the file the structure was read from: save under another name !"),
+            lines.end())
+      << run.transcript;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "note: Done !"), lines.end()) << run.transcript;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "title: Al2 O5 Si  Kyanite  P 1"), lines.end()) << run.transcript;
+  const std::string saved = ReadFile(run.workdir + "/VECTOR/KY.CIF");
+  EXPECT_NE(saved.find("_space_group_IT_number 1\n"), std::string::npos) << saved.substr(0, 400);
+  EXPECT_EQ(ReadFile(run.workdir + "/VECTOR/kyanite.cif"),
+            ReadFile(std::string(ORVANTA_SOURCE_DIR) + "/data/VECTOR/kyanite.cif"));
+  const harness::Screen opened = LoadShot(run, "opened.png"), reopened = LoadShot(run, "reopened.png");
+  ASSERT_TRUE(opened.ok() && reopened.ok());
+  EXPECT_EQ(FirstDifference(opened, reopened, 69, 57, 583, 444), "");
+}
+
 // A CIF that cannot be read or built gives its message box naming the file
 // and the fault; the picture read before stays, pixel for pixel.
 TEST(CrystalThroughTheScreen, AMalformedCifIsReportedAndThePictureStays) {

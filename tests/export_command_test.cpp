@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files/cif_file.h"
 #include "files/polyhedra.h"
 #include "model/workspace.h"
 #include "shell/menu_commands.h"
@@ -176,6 +177,19 @@ TEST_F(ExportCommand, FiguresAreWritten) {
   }
 }
 
+// A structure as a CIF in P 1: quartz's three Si and six O, each once.
+TEST_F(ExportCommand, AStructureIsWrittenAsACif) {
+  CommandRun o = Start("--export quartz_p1.cif " + kData + "VECTOR/quartz.cif");
+  ASSERT_EQ(o.exit_code, 0) << o.err;
+  CrystalData data;
+  ASSERT_EQ(ReadCif(ReadAll(root_ / "start/quartz_p1.cif"), "quartz_p1.cif", data).message(), "");
+  EXPECT_EQ(data.symops, std::vector<std::string>{"x, y, z"});
+  std::map<std::string, int> elements;
+  for (const AtomSite& s : data.sites) ++elements[s.element];
+  EXPECT_EQ(elements, (std::map<std::string, int>{{"O", 6}, {"Si", 3}}));
+  EXPECT_EQ(data.cell.c, 5.4054);
+}
+
 // The PDF of a turned polyhedron renders as the page the same view prints.
 TEST_F(ExportCommand, PdfRendersAsThePageOfTheSameView) {
   const std::string view = " " + kData + "POLY/triacont.phd --rotate 20,30,0";
@@ -204,7 +218,8 @@ TEST_F(ExportCommand, ErrorsExitWithOneAndWriteNothing) {
       {"--export out.png " + tri + " --pattern ../in/x.cif", "--export and --pattern: one or the other"},
       {"--export out.png " + tri + " --headless --script s.txt", "takes no --headless or --script"},
       {"--export out.txt " + tri, "cannot tell what to write as "},
-      {"--export out " + tri, "name it .png, .ps, .svg or .pdf"},
+      {"--export out " + tri, "name it .png, .ps, .svg, .pdf or .cif"},
+      {"--export out.cif " + tri, "Only a crystal structure is saved as a CIF !"},
       {"--export out.ps " + tri + " --colour", "--colour: the printed page (.ps) is black and gray"},
       {"--export out.png " + tri + " --rotate 20,30", "--rotate needs three angles in degrees, X,Y,Z, not \"20,30\""},
       {"--export out.png " + tri + " --rotate 20,30,0,5", "--rotate needs three angles"},
