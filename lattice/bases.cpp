@@ -36,6 +36,7 @@ Refusal BuildCrystalBases(const Settings& s, Lattice& lattice) {
   Matrix3 inverse;
   if (!Invert3(direct, inverse)) return Refuse(kSingular);
   lattice.direct_basis = direct;
+  lattice.picture_centre = {};
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) lattice.reciprocal_basis[i][j] = inverse[j][i];
   return {};

@@ -46,6 +46,7 @@ void ResetWorkspace(Workspace& ws) {
   ws.operators = OperatorTable();
   ws.store.Clear();
   ws.structure = {};
+  ws.lattice.picture_centre = {};
 }
 
 const StructureAtom* AtomOfVector(const Workspace& ws, const VectorNode& v) {

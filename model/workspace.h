@@ -62,6 +62,10 @@ struct Lattice {
   Matrix6 reciprocal_lattice{};
   std::array<int, 3> external_index{1, 2, 3};
   std::array<int, 3> internal_index{4, 5, 6};
+  // The point of direct space (Cartesian) the picture is centred on and
+  // turns about: a structure's cell middle; 0 for every other picture (the
+  // crystal set-up and the reset put it back).
+  std::array<Real, 3> picture_centre{};
 };
 
 // The per-frame rotation of the picture: angle k (0: in the screen plane,

@@ -1,6 +1,7 @@
 #include "symmetry/crystal_structure.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -14,7 +15,7 @@ namespace orv {
 
 namespace {
 
-constexpr Real kPictureRadius = 190;     // pixels from the drawing area's centre the cell may reach
+constexpr Real kPictureRadius = 0.75 * 388 / 2;  // pixels from the drawing area's centre the cell may reach
 constexpr Real kPixelsPerUnit = 20;      // at zoom 1
 constexpr std::size_t kMostCandidatePairs = 20000000;  // atom pairs within the bond search's reach
 
@@ -176,11 +177,21 @@ Refusal FindBonds(const std::vector<VectorEntry>& points, const std::vector<Real
   return {};
 }
 
-// The largest zoom at which every corner of the cell stays within the drawing area.
+// The cell's middle, ½(a + b + c), in Cartesian coordinates.
+std::array<Real, 3> CellMiddle(const Matrix3& basis) {
+  std::array<Real, 3> middle{};
+  for (int k = 0; k < 3; ++k)
+    for (int i = 0; i < 3; ++i) middle[i] += 0.5 * basis[k][i];
+  return middle;
+}
+
+// The largest zoom at which the cell, turned any way about its middle, stays
+// within three quarters of the drawing area's height.
 int ZoomToFit(const Matrix3& basis) {
+  const std::array<Real, 3> middle = CellMiddle(basis);
   Real reach = 0;
-  for (int corner = 1; corner < 8; ++corner) {
-    Real p[3] = {};
+  for (int corner = 0; corner < 8; ++corner) {
+    Real p[3] = {-middle[0], -middle[1], -middle[2]};
     for (int k = 0; k < 3; ++k)
       if (corner & (1 << k))
         for (int i = 0; i < 3; ++i) p[i] += basis[k][i];
@@ -234,6 +245,7 @@ Refusal BuildCrystalPicture(const Settings& start, const Lattice& lattice, const
 
   UseSolidView(s);  // atoms and bonds, as a polyhedron's vertices and edges
   s.zoom = ZoomToFit(bases.direct_basis);
+  bases.picture_centre = CellMiddle(bases.direct_basis);  // the picture turns about the cell's middle
   s.space_group = symmetry.record ? symmetry.record->group : std::max(1, std::min(data.it_number, 230));
   s.space_group_setting = symmetry.record ? symmetry.record->setting : 1;
   if (!symmetry.record && FindByNumber(records, s.space_group) == nullptr) s.space_group = 1;

@@ -3,6 +3,7 @@
 // cell with its repetitions at 1, the bonds, and the refusals.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -273,7 +274,8 @@ TEST(CrystalStructure, AtomsComeInSiteOrderWithTheirRepetitionsAndColours) {
   EXPECT_FALSE(s.reciprocal || s.higher_dimensional || s.show_numbers || s.show_vector_lines || s.rotating ||
                s.stereo || s.diffraction_display);
   EXPECT_TRUE(s.show_connections && s.show_rear);
-  EXPECT_EQ(s.zoom, 1);  // a√3 = 9.8 Å at 20 pixels each reaches 195 pixels
+  EXPECT_EQ(s.zoom, 1);  // half of a√3, 4.9 Å, at 40 pixels each would reach 195 of the 145 pixels allowed
+  EXPECT_NEAR(p.lattice.picture_centre[2], 2.82, 1e-5);  // the cell's middle
   EXPECT_NEAR(p.lattice.direct_basis[2][2], 5.64, 1e-12);
 }
 
@@ -376,9 +378,17 @@ TEST(CrystalStructure, CommitsThePictureIntoTheWorkspace) {
   EXPECT_EQ(ws.files.vector_file_name, "al.cif");
   EXPECT_EQ(ws.settings.space_group, 225);
   EXPECT_FALSE(ws.settings.show_numbers);
+  // The picture is centred on the cell's middle: the corners at 0 0 0 and 1 1 1 lie opposite each other.
+  const VectorNode* origin = ws.store.FindVector(1);
   const VectorNode* corner = ws.store.FindVector(8);  // 1, 1, 1
   ASSERT_NE(corner, nullptr);
-  EXPECT_NEAR(corner->x * corner->x + corner->y * corner->y + corner->z * corner->z, 3 * 4.05 * 4.05, 1e-4);
+  ASSERT_NE(origin, nullptr);
+  EXPECT_NEAR(corner->x * corner->x + corner->y * corner->y + corner->z * corner->z, 3 * 4.05 * 4.05 / 4, 1e-4);
+  EXPECT_NEAR(corner->x + origin->x, 0, 1e-9);
+  EXPECT_NEAR(corner->z + origin->z, 0, 1e-9);
+  // Another picture is not centred so.
+  ResetWorkspace(ws);
+  EXPECT_EQ(ws.lattice.picture_centre, (std::array<Real, 3>{}));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ class Projection {
       const Matrix3& m = s.reciprocal ? lattice.reciprocal_basis : lattice.direct_basis;
       for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) m_[j][i] = m[j][i];
+      if (!s.reciprocal) centre_ = lattice.picture_centre;
     } else {
       m_ = s.reciprocal ? lattice.reciprocal_lattice : lattice.direct_lattice;
     }
@@ -34,9 +35,9 @@ class Projection {
     if (!formula_) return;  // no projection formula: the point stays
     const std::array<Real, 6> t = Transformed(held);
     if (!higher_dimensional_ || external_space_) {
-      v.x = Pick(t, higher_dimensional_ ? external_[0] : 1);
-      v.y = Pick(t, higher_dimensional_ ? external_[1] : 2);
-      v.z = Pick(t, higher_dimensional_ ? external_[2] : 3);
+      v.x = Pick(t, higher_dimensional_ ? external_[0] : 1) - centre_[0];
+      v.y = Pick(t, higher_dimensional_ ? external_[1] : 2) - centre_[1];
+      v.z = Pick(t, higher_dimensional_ ? external_[2] : 3) - centre_[2];
     } else if (n_ == 5) {  // the internal space of five dimensions is a plane, shown at depth 0
       v.x = 0.0;
       v.y = Pick(t, internal_[0]);
@@ -70,6 +71,7 @@ class Projection {
   bool external_space_;
   std::array<int, 3> external_, internal_;
   Matrix6 m_{};
+  std::array<Real, 3> centre_{};  // subtracted from a crystal's points in direct space
 };
 
 // Every vector's point, as Projection gives it. Undoes any rotation of the picture.
