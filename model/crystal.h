@@ -80,6 +80,10 @@ struct StructureAtom {
 struct StructureModel {
   CrystalData data;
   std::vector<StructureAtom> atoms;
+  std::vector<Real> covalent_radius;  // of each site, Å; 0 when the element table has none
+  // Four atoms (vector numbers) not in one plane, from whose places the
+  // picture's turn is read back; 0 when the structure has no such four.
+  int frame_atoms[4] = {};
   bool empty() const { return atoms.empty(); }
 };
 

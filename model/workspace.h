@@ -82,6 +82,10 @@ struct CachedPoint {
 };
 using ScreenCache = std::vector<CachedPoint>;
 
+// How a crystal structure's picture is drawn: today's lines, balls and
+// sticks, or displacement ellipsoids.
+enum class StructureStyle { kWire, kBalls, kEllipsoids };
+
 // How the picture is shown and what the viewer keeps between frames. The
 // reset restores the increments, the origin, the single colour and marks the
 // picture out of date; it keeps the angles, the screen cache and the radius table.
@@ -94,6 +98,8 @@ struct ViewState {
   bool picture_up_to_date = false;
   bool single_colour_connections = false;    // a polyhedron or pattern: one colour for all
   int single_colour = 14;
+  StructureStyle structure_style = StructureStyle::kBalls;  // of a structure's picture
+  bool show_cell = true;                     // a structure's unit cell
 };
 
 // The names of the files the commands read and write. The reset restores the

@@ -39,6 +39,8 @@ enum class Command : int {
   InternalSpace = 25,           // "Vi"
   ExternalSpace = 26,           // "Ve"
   New = 27,                     // "NEW": the workspace reset
+  NextStructureStyle = 30,      // key T: a structure's wire, balls and sticks, ellipsoids
+  ToggleCell = 31,              // key U: a structure's unit cell shown or hidden
   FirstColour = 100,            // the colour column: FirstColour + colour, 0 to 15
   LastColour = 115,
 

@@ -67,6 +67,18 @@ static void ToggleViewCommand(Workspace& ws, Ui& ui, ViewFlag flag) {
   NoteChange(ws, ui);
 }
 
+// A structure's style or cell: the message line says what is shown now; a
+// picture that is no structure only beeps.
+static void StructureViewCommand(Workspace& ws, Ui& ui, std::string (*change)(Workspace&)) {
+  const std::string shown = change(ws);
+  if (shown.empty()) {
+    Beep(ui);
+    return;
+  }
+  ShowMessage(ui, shown);
+  NoteChange(ws, ui);
+}
+
 static void MoveOriginCommand(Workspace& ws, Ui& ui, OriginStep step) {
   MoveOrigin(ws, step);
   NoteChange(ws, ui);
@@ -96,6 +108,8 @@ void CarryOutCommand(Workspace& ws, Ui& ui, Command command, int buttons) {
       ws.view.picture_up_to_date = false;
       break;
     case Command::ToggleStereo: ToggleViewCommand(ws, ui, ViewFlag::Stereo); break;
+    case Command::NextStructureStyle: StructureViewCommand(ws, ui, NextStructureStyle); break;
+    case Command::ToggleCell: StructureViewCommand(ws, ui, ToggleCell); break;
     case Command::ToggleVectorLines: ToggleViewCommand(ws, ui, ViewFlag::VectorLines); break;
     case Command::ToggleNumbers: ToggleViewCommand(ws, ui, ViewFlag::Numbers); break;
     case Command::ToggleConnections: ToggleViewCommand(ws, ui, ViewFlag::Connections); break;

@@ -85,6 +85,25 @@ bool ColourVector(Workspace& ws, int number, int colour) {
   return ws.store.SetColour(number, colour);
 }
 
+std::string NextStructureStyle(Workspace& ws) {
+  if (ws.structure.empty()) return "";
+  StructureStyle& style = ws.view.structure_style;
+  style = style == StructureStyle::kWire    ? StructureStyle::kBalls
+          : style == StructureStyle::kBalls ? StructureStyle::kEllipsoids
+                                            : StructureStyle::kWire;
+  ws.view.picture_up_to_date = false;
+  return style == StructureStyle::kWire ? "style: wire (key T)"
+         : style == StructureStyle::kBalls ? "style: balls (key T)"
+                                           : "style: ellipsoids (key T)";
+}
+
+std::string ToggleCell(Workspace& ws) {
+  if (ws.structure.empty()) return "";
+  ws.view.show_cell = !ws.view.show_cell;
+  ws.view.picture_up_to_date = false;
+  return ws.view.show_cell ? "cell shown (key U)" : "cell hidden (key U)";
+}
+
 bool ApplyKeyTable(int key, Command& command, int& buttons) {
   switch (key) {
     case ' ': case '0': command = Command::StopRotation; break;
@@ -103,6 +122,8 @@ bool ApplyKeyTable(int key, Command& command, int& buttons) {
     case 'N': command = Command::ToggleNumbers; break;
     case 'C': command = Command::ToggleConnections; break;
     case 'B': command = Command::ToggleRear; break;
+    case 'T': command = Command::NextStructureStyle; break;
+    case 'U': command = Command::ToggleCell; break;
     case 'X': return true;
     default: break;
   }

@@ -1,6 +1,8 @@
 // The cores of the main screen's view commands: they change the Workspace
 // and draw nothing. A false result means the command was refused (the shell beeps).
 #pragma once
+#include <string>
+
 #include "model/workspace.h"
 #include "shell/commands.h"
 
@@ -25,6 +27,11 @@ void MoveOrigin(Workspace& ws, OriginStep step);
 void ToggleReciprocal(Workspace& ws);
 void ShowSpace(Workspace& ws, bool internal);
 bool ColourVector(Workspace& ws, int number, int colour); // false when no vector carries the number
+// A structure's next style (wire, balls, ellipsoids, wire, ...) and its
+// cell shown or hidden; the text the message line shows of it, or "" (refused)
+// when the picture is no structure.
+std::string NextStructureStyle(Workspace& ws);
+std::string ToggleCell(Workspace& ws);
 
 // The main loop's key table: may replace the command and the button state.
 // Returns true when the key toggles the reflection pixels instead ("X").

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <system_error>
 #include <thread>
 
+#include "view/structure_scene.h"
 #include "widgets/input.h"
 #include "widgets/work_area.h"
 
@@ -140,6 +142,46 @@ void MapAndDraw(Workspace& ws, int eye, Draw&& draw) {
   }
 }
 
+// An atom filled row by row in `colour`, its form scaled by `scale` (> 1 shrinks it).
+void FillAtom(GraphicsDevice& g, SceneAtom atom, Real scale, int colour) {
+  atom.a *= scale, atom.b *= scale, atom.c *= scale;
+  g.SetColour(colour);
+  const int half = AtomHalfHeight(atom);
+  for (int dy = -half; dy <= half; ++dy) {
+    int dx1 = 0, dx2 = 0;
+    if (AtomRow(atom, dy, dx1, dx2)) g.Line(atom.centre.x + dx1, atom.centre.y + dy, atom.centre.x + dx2, atom.centre.y + dy);
+  }
+}
+
+// A structure's scene: the cell, then atoms and bond halves far to near, each
+// atom with a one-pixel rim, then the cell's letters.
+void DrawStructureScene(GraphicsDevice& g, const StructureScene& scene) {
+  g.SetLineStyle(LineStyle::Solid, 1);
+  g.SetColour(scene.rim);
+  for (const SceneLine& edge : scene.cell) g.Line(edge.from.x, edge.from.y, edge.to.x, edge.to.y);
+  for (const SceneItem& item : scene.order) {
+    if (item.kind == SceneItem::Kind::kBond) {
+      const SceneLine& bond = scene.bonds[item.index];
+      g.SetLineStyle(LineStyle::Solid, scene.thick_bonds ? 3 : 1);
+      g.SetColour(bond.colour);
+      g.Line(bond.from.x, bond.from.y, bond.to.x, bond.to.y);
+      continue;
+    }
+    const SceneAtom& atom = scene.atoms[item.index];
+    FillAtom(g, atom, 1, scene.rim);
+    // The inside one pixel short of the rim across its narrowest width.
+    const Real narrowest = 1 / std::sqrt((atom.a + atom.c) / 2 + std::hypot((atom.a - atom.c) / 2, atom.b));
+    if (narrowest > 1.5) FillAtom(g, atom, std::pow(narrowest / (narrowest - 1), 2), atom.colour);
+  }
+  g.SetLineStyle(LineStyle::Solid, 1);
+  g.SetColour(scene.rim);
+  for (const SceneLabel& label : scene.labels) g.OutTextXY(label.at.x, label.at.y, std::string_view(&label.letter, 1));
+}
+
+bool DrawsStructureScene(const Workspace& ws) {
+  return !ws.structure.empty() && ws.view.structure_style != StructureStyle::kWire;
+}
+
 }  // namespace
 
 void DrawMonoView(Workspace& ws, Ui& ui) {
@@ -149,6 +191,18 @@ void DrawMonoView(Workspace& ws, Ui& ui) {
   GraphicsDevice& g = ui.g;
   UseDrawingArea(ui);
   ClearDrawingArea(ui, ws);
+  if (DrawsStructureScene(ws)) {
+    RotateAndMap(ws, 0);
+    if (!ui.frame_scene) ui.frame_scene = std::make_shared<StructureScene>();
+    StructureScene& scene = *static_cast<StructureScene*>(ui.frame_scene.get());
+    BuildStructureScene(ws, scene);
+    DrawStructureScene(g, scene);
+    if (!s.rotating) {
+      ws.view.picture_up_to_date = true;
+      Pause(ui);
+    }
+    return;
+  }
   MapAndDraw(ws, 0, [&](size_t first, size_t last) {
     for (size_t i = first; i < last; ++i) {
       const VectorNode& v = ws.store.vectors[i];

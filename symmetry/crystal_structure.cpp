@@ -212,6 +212,42 @@ std::string Title(const CrystalData& data, const SpaceGroupRecord* record) {
   return title;
 }
 
+// Four atoms far from one plane, greedily: the first, the one farthest from
+// it, the one farthest from their line, the one farthest from their plane.
+// None (all 0) when every atom lies near one plane.
+void ChooseFrameAtoms(const std::vector<VectorEntry>& points, const Matrix3& basis, int out[4]) {
+  std::vector<std::array<Real, 3>> p(points.size());
+  for (std::size_t n = 0; n < points.size(); ++n)
+    for (int k = 0; k < 3; ++k)
+      for (int i = 0; i < 3; ++i) p[n][i] += points[n].c[k] * basis[k][i];
+  auto minus = [](const std::array<Real, 3>& a, const std::array<Real, 3>& b) {
+    return std::array<Real, 3>{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+  };
+  auto cross = [](const std::array<Real, 3>& a, const std::array<Real, 3>& b) {
+    return std::array<Real, 3>{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  };
+  auto dot = [](const std::array<Real, 3>& a, const std::array<Real, 3>& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  };
+  auto farthest = [&](auto&& measure) {
+    std::size_t best = 0;
+    Real most = -1;
+    for (std::size_t n = 0; n < p.size(); ++n)
+      if (const Real m = measure(p[n]); m > most) most = m, best = n;
+    return std::pair(best, most);
+  };
+  if (p.size() < 4) return;
+  const auto [a1, d1] = farthest([&](const auto& q) { const auto d = minus(q, p[0]); return dot(d, d); });
+  const auto e1 = minus(p[a1], p[0]);
+  const auto [a2, d2] = farthest([&](const auto& q) { const auto c = cross(minus(q, p[0]), e1); return dot(c, c); });
+  const auto normal = cross(e1, minus(p[a2], p[0]));
+  const auto [a3, d3] = farthest([&](const auto& q) { return std::fabs(dot(minus(q, p[0]), normal)); });
+  // The tetrahedron's volume against the cube of its longest edge: not flat.
+  if (!(d3 > 1e-3 * d1 * std::sqrt(d1))) return;
+  const int chosen[4] = {1, static_cast<int>(a1) + 1, static_cast<int>(a2) + 1, static_cast<int>(a3) + 1};
+  std::copy(chosen, chosen + 4, out);
+}
+
 bool UsableCell(const CrystalCell& c) {
   for (Real length : {c.a, c.b, c.c})
     if (!(std::isfinite(length) && length > 0)) return false;
@@ -267,6 +303,11 @@ Refusal BuildCrystalPicture(const Settings& start, const Lattice& lattice, const
   Real star[3] = {};
   ReciprocalLengths(data.cell, star);  // the cell is usable: checked above
   out.structure.data = data;
+  for (const AtomSite& site : data.sites) {
+    const ElementStyle* style = elements.Find(site.element);
+    out.structure.covalent_radius.push_back(style ? style->covalent_radius : 0);
+  }
+  ChooseFrameAtoms(points, bases.direct_basis, out.structure.frame_atoms);
   out.structure.atoms.resize(atoms.size());
   for (std::size_t n = 0; n < atoms.size(); ++n) {
     StructureAtom& atom = out.structure.atoms[n];

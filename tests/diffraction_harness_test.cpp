@@ -71,12 +71,7 @@ std::map<int, int> PrintedRadii(const std::string& page) {
   return out;
 }
 
-int PixelsOfColour(const harness::Screen& s, int colour) {
-  int n = 0;
-  for (int y = 58; y <= 442; ++y)
-    for (int x = 70; x <= 582; ++x) n += s.Colour(x, y) == colour;
-  return n;
-}
+using harness::PixelsOfColour;
 
 TEST(DiffractionThroughTheScreen, PatternsShowAndPrintTheirCircles) {
   for (int index : {1, 2}) {

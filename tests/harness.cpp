@@ -59,6 +59,13 @@ int Screen::Colour(int x, int y) const {
   return -1;
 }
 
+int PixelsOfColour(const Screen& s, int colour) {
+  int n = 0;
+  for (int y = 58; y <= 442; ++y)
+    for (int x = 70; x <= 582; ++x) n += s.Colour(x, y) == colour;
+  return n;
+}
+
 ProgramRun RunProgram(const std::string& name, const std::vector<std::string>& script, bool window,
                const std::string& extra_args) {
   ProgramRun run;

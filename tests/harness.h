@@ -73,6 +73,8 @@ std::vector<std::string> Menu(int item, std::vector<std::string> answers = {});
 // Parts of a script, one after the other.
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts);
 std::string PickName(int index, int count);
+// Pixels of a palette colour inside the drawing area (its frame left out).
+int PixelsOfColour(const Screen& s, int colour);
 // First differing pixel of two screens inside the rectangle, or "" when they agree.
 std::string FirstDifference(const Screen& a, const Screen& b, int x1 = 0, int y1 = 0, int x2 = 639, int y2 = 479);
 

@@ -20,6 +20,9 @@ struct Ui {
   // same pixels either way), the second onto `layer`, kept between frames.
   int drawing_threads = 2;
   std::unique_ptr<GraphicsDevice> layer;
+  // What a frame of a structure builds (its scene), kept between frames so
+  // that a turning picture allocates nothing; the viewer alone knows its type.
+  std::shared_ptr<void> frame_scene;
 };
 
 // Brackets drawing with the cursor hidden; nests.
