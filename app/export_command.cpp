@@ -1,5 +1,6 @@
 #include "app/export_command.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "shell/view_commands.h"
 #include "shell/viewer.h"
 #include "view/picture.h"
+#include "view/view_along.h"
 #include "widgets/stamp.h"
 #include "widgets/ui.h"
 
@@ -46,6 +48,7 @@ bool EndsWithNoCase(std::string_view name, std::string_view ending) {
 
 // The view the options ask for, checked; an empty optional leaves the file's own.
 struct View {
+  std::optional<ViewDirection> along;
   std::array<Real, 3> turn{};
   std::optional<int> zoom;
   std::optional<bool> numbers, vectors, connections;
@@ -78,6 +81,16 @@ bool ParseSwitch(const char* name, const std::string& text, std::optional<bool>&
 }
 
 bool ParseView(const ExportOptions& o, View& view, std::string* error) {
+  if (!o.view_along.empty()) {
+    std::string words = o.view_along;
+    std::replace(words.begin(), words.end(), ',', ' ');
+    ViewDirection d;
+    if (std::count(o.view_along.begin(), o.view_along.end(), ',') != 2 || !ParseViewDirection(words, d) || d.plane) {
+      *error = "--view-along needs a lattice direction U,V,W, not \"" + o.view_along + "\"";
+      return false;
+    }
+    view.along = d;
+  }
   if (!o.rotate.empty() && !ParseAngles(o.rotate, view.turn)) {
     *error = "--rotate needs three angles in degrees, X,Y,Z, not \"" + o.rotate + "\"";
     return false;
@@ -103,9 +116,11 @@ void SetFlag(Workspace& ws, ViewFlag flag, bool now, std::optional<bool> wanted)
 }
 
 // The picture held still in the view asked for, as the screen's buttons would
-// set it, then turned.
-void ApplyView(Workspace& ws, const View& view) {
+// set it, looking along the direction asked for, then turned; "" or why not.
+std::string ApplyView(Workspace& ws, const View& view) {
   StopRotation(ws);
+  if (view.along)
+    if (Refusal refusal = ViewAlong(ws, *view.along)) return refusal.message();
   Settings& s = ws.settings;
   if (view.zoom) s.zoom = *view.zoom;
   if (view.stereo && !s.stereo) ToggleView(ws, ViewFlag::Stereo);
@@ -114,6 +129,7 @@ void ApplyView(Workspace& ws, const View& view) {
   SetFlag(ws, ViewFlag::Connections, s.show_connections, view.connections);
   TurnPicture(ws, view.turn[0], view.turn[1], view.turn[2]);
   ws.view.picture_up_to_date = false;
+  return "";
 }
 
 // A machine without a display and without input: whatever would wait for a
@@ -135,7 +151,7 @@ std::string DrawView(Workspace& ws, Ui& ui, const std::string& file_path, const 
   });
   if (!opened) return refused;
   if (!refused.empty()) std::fprintf(stderr, "orvanta: %s\n", refused.c_str());
-  ApplyView(ws, view);
+  if (std::string refused_view = ApplyView(ws, view); !refused_view.empty()) return refused_view;
   DrawFrame(ws, ui);
   return "";
 }

@@ -30,6 +30,8 @@ const char kUsage[] =
     "                     640 x 480 screen, .ps the printed page, .svg or .pdf the\n"
     "                     page as a figure, .cif a structure in P 1; in the view\n"
     "                     these set:\n"
+    "    --view-along U,V,W  look along the lattice direction [U V W] (a crystal),\n"
+    "                     before any --rotate\n"
     "    --rotate X,Y,Z   turn the picture by these degrees about the screen's\n"
     "                     horizontal axis, then its vertical axis, then in its\n"
     "                     plane (right-handed: x right, y up, z toward you)\n"
@@ -73,6 +75,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     else if (a == "-o") { if (!value(out.pattern.output)) return false; }
     else if (a == "--export") { if (!value(out.figure.output)) return false; }
     else if (a == "--rotate") { if (!value(out.figure.rotate)) return false; }
+    else if (a == "--view-along") { if (!value(out.figure.view_along)) return false; }
     else if (a == "--zoom") { if (!value(out.figure.zoom)) return false; }
     else if (a == "--numbers") { if (!value(out.figure.numbers)) return false; }
     else if (a == "--vectors") { if (!value(out.figure.vectors)) return false; }
@@ -109,7 +112,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
   }
   const ExportOptions& f = out.figure;
   if (!f.given() && f.any_view()) {
-    *error = "--rotate, --zoom, --stereo, --colour, --numbers, --vectors and --connections go with --export";
+    *error = "--rotate, --view-along, --zoom, --stereo, --colour, --numbers, --vectors and --connections go with "
+             "--export";
     return false;
   }
   if (f.given() && !p.cif.empty()) {

@@ -21,11 +21,12 @@ struct PatternOptions {
 struct ExportOptions {
   std::string output;                         // empty: no export asked for
   std::string rotate, zoom;                   // "X,Y,Z" degrees; 1 to 50; empty: as the file leaves them
+  std::string view_along;                     // "U,V,W": look along that direction first; empty: as opened
   std::string numbers, vectors, connections;  // "on" or "off"; empty: as the file leaves them
   bool stereo = false, colour = false;
   bool given() const { return !output.empty(); }
   bool any_view() const {
-    return !rotate.empty() || !zoom.empty() || !numbers.empty() || !vectors.empty() || !connections.empty() ||
+    return !rotate.empty() || !zoom.empty() || !view_along.empty() || !numbers.empty() || !vectors.empty() || !connections.empty() ||
            stereo || colour;
   }
 };

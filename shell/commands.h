@@ -41,6 +41,7 @@ enum class Command : int {
   New = 27,                     // "NEW": the workspace reset
   NextStructureStyle = 30,      // key T: a structure's wire, balls and sticks, ellipsoids
   ToggleCell = 31,              // key U: a structure's unit cell shown or hidden
+  ViewAlong = 32,               // key L: look along [u v w] or onto (h k l)
   FirstColour = 100,            // the colour column: FirstColour + colour, 0 to 15
   LastColour = 115,
 

@@ -12,6 +12,7 @@
 #include "shell/view_commands.h"
 #include "shell/viewer.h"
 #include "view/projection.h"
+#include "view/view_along.h"
 #include "widgets/draw.h"
 #include "widgets/input.h"
 #include "widgets/popup.h"
@@ -79,6 +80,25 @@ static void StructureViewCommand(Workspace& ws, Ui& ui, std::string (*change)(Wo
   NoteChange(ws, ui);
 }
 
+// Asks for a direction or a plane and turns the picture to look along it;
+// an empty answer does nothing.
+static void ViewAlongCommand(Workspace& ws, Ui& ui) {
+  const std::string answer = AskInLine(ui, "along [uvw]/(hkl): ", "", 255);
+  DrawTopBar(ui);
+  if (answer.find_first_not_of(' ') == std::string::npos) return;
+  ViewDirection direction;
+  if (!ParseViewDirection(answer, direction)) {
+    MessageBox(ui, "Not a direction: [u v w], (h k l), a, b or c !");
+    return;
+  }
+  if (Refusal refusal = ViewAlong(ws, direction)) {
+    MessageBox(ui, refusal.message());
+    return;
+  }
+  StopRotation(ws);
+  NoteChange(ws, ui);
+}
+
 static void MoveOriginCommand(Workspace& ws, Ui& ui, OriginStep step) {
   MoveOrigin(ws, step);
   NoteChange(ws, ui);
@@ -110,6 +130,7 @@ void CarryOutCommand(Workspace& ws, Ui& ui, Command command, int buttons) {
     case Command::ToggleStereo: ToggleViewCommand(ws, ui, ViewFlag::Stereo); break;
     case Command::NextStructureStyle: StructureViewCommand(ws, ui, NextStructureStyle); break;
     case Command::ToggleCell: StructureViewCommand(ws, ui, ToggleCell); break;
+    case Command::ViewAlong: ViewAlongCommand(ws, ui); break;
     case Command::ToggleVectorLines: ToggleViewCommand(ws, ui, ViewFlag::VectorLines); break;
     case Command::ToggleNumbers: ToggleViewCommand(ws, ui, ViewFlag::Numbers); break;
     case Command::ToggleConnections: ToggleViewCommand(ws, ui, ViewFlag::Connections); break;

@@ -124,6 +124,7 @@ bool ApplyKeyTable(int key, Command& command, int& buttons) {
     case 'B': command = Command::ToggleRear; break;
     case 'T': command = Command::NextStructureStyle; break;
     case 'U': command = Command::ToggleCell; break;
+    case 'L': command = Command::ViewAlong; break;
     case 'X': return true;
     default: break;
   }

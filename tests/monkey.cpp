@@ -57,7 +57,7 @@ const Point kDialogButtons[] = {
 };
 
 const char* const kViewKeys[] = {"1", "2", "3", "4", "5", "6", " ", "0", "+", "-",
-                                 "I", "O", "S", "V", "N", "C", "B", "X", "T", "U"};
+                                 "I", "O", "S", "V", "N", "C", "B", "X", "T", "U", "L"};
 
 // Every named key but Escape (which ends the program at the next input).
 const char* const kNamedKeys[] = {"{Enter}", "{Backspace}", "{Tab}",  "{Left}", "{Right}", "{Up}",
@@ -74,7 +74,7 @@ const char* const kAnswers[] = {
     "3 2 5", "1.5 -2.25 1e3", "x", "VECTOR.PS", "a.vec", "new.vec", "..", "*.vec", "230", "231", "90",
     "180", "0 0 0", "-", ".", "e", "1e", "+-1", "  7  ", "1 1 1 1", "0 0 0 0 0 0", "6", "8", "20", "40",
     "01234567890123456789012345678901234567890123456789",
-    "AVeryLongNameOfSeveralWordsWithoutBlanksAtAll.vec", "copy.cif", "kyanite.cif",
+    "AVeryLongNameOfSeveralWordsWithoutBlanksAtAll.vec", "copy.cif", "kyanite.cif", "(111)", "[1-10]", "c",
 };
 
 // Numbers as a user picks them: mostly small.
