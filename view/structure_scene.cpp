@@ -4,22 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/matrix.h"
+
 namespace orv {
 
 namespace {
-
-// The inverse of a 3 × 3 matrix; false when it is (nearly) singular.
-bool Inverse(const Real m[3][3], Real out[3][3]) {
-  const Real det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-                   m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
-      out[i][j] = (m[i1][j1] * m[i2][j2] - m[i1][j2] * m[i2][j1]) / det;
-    }
-  return true;
-}
 
 // A disc of radius r pixels.
 void SetDisc(SceneAtom& atom, Real r) {
@@ -113,10 +102,11 @@ std::optional<StructureFrame> CurrentStructureFrame(const Workspace& ws) {
     std::copy(atom->f, atom->f + 3, f[n]);
   }
   // Columns n − 1 of df and dx: the three edges from the first atom.
-  Real df[3][3], dx[3][3], inverse[3][3];
+  Matrix3 df{}, inverse{};
+  Real dx[3][3];
   for (int i = 0; i < 3; ++i)
     for (int n = 1; n < 4; ++n) df[i][n - 1] = f[n][i] - f[0][i], dx[i][n - 1] = x[n][i] - x[0][i];
-  if (!Inverse(df, inverse)) return std::nullopt;
+  if (std::fabs(Determinant3(df)) < 1e-12 || !Invert3(df, inverse)) return std::nullopt;
   StructureFrame frame;
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j)
