@@ -1,7 +1,9 @@
-// The element table (elements.dat): one element a line, its symbol, colour
-// (0-15) and covalent radius in Å; lines beginning with '#' and blank lines
-// are not read. The crystal-structure pictures take their atoms' colours and
-// bonding radii from it.
+// The element table (elements.dat): one element a line, its symbol, screen
+// colour (0-15) and covalent radius in Å, then, each optional from the right,
+// its van der Waals radius in Å, its figure colour (#RRGGBB) and its
+// electronegativity; lines beginning with '#' and blank lines are not read.
+// The crystal-structure pictures take their atoms' colours, bonding radii and
+// space-filling radii from it.
 #pragma once
 #include <string_view>
 

@@ -6,6 +6,7 @@
 // structure core (symmetry/crystal_structure) makes a picture, the pattern
 // core (diffraction/structure_factors) a list of reflections.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,17 @@ struct CrystalData {
   std::vector<AtomSite> sites;       // in the file's order
 };
 
+// How an element is drawn, by symbol: its screen colour (0–15), its radii,
+// its colour in figures, and its electronegativity.
+struct ElementStyle {
+  std::string symbol;               // "Fe", as written in the table
+  int colour = 15;
+  Real covalent_radius = 0;         // Å; 0 for a site whose element the table lacks
+  Real vdw_radius = 0;              // Å; 0 when the table gives none
+  int32_t figure_rgb = -1;          // 0xRRGGBB; −1 when the table gives none
+  Real electronegativity = 0;       // Pauling; 0 when none is given
+};
+
 // An atom of a structure's picture: its site in the structure's record, its
 // place in the cell and its own displacement.
 struct StructureAtom {
@@ -80,19 +92,13 @@ struct StructureAtom {
 struct StructureModel {
   CrystalData data;
   std::vector<StructureAtom> atoms;
-  std::vector<Real> covalent_radius;  // of each site, Å; 0 when the element table has none
+  std::vector<ElementStyle> site_element;  // of each site; the defaults when the element table lacks it
   // Four atoms (vector numbers) not in one plane, from whose places the
   // picture's turn is read back; 0 when the structure has no such four.
   int frame_atoms[4] = {};
   bool empty() const { return atoms.empty(); }
 };
 
-// Colour (0–15) and covalent radius (Å) of each element, by symbol.
-struct ElementStyle {
-  std::string symbol;               // "Fe", as written in the table
-  int colour = 15;
-  Real covalent_radius = 0;
-};
 struct ElementTable {
   std::vector<ElementStyle> elements;
   // The style of an element symbol, in any letter case; nullptr when unknown.

@@ -82,9 +82,9 @@ struct CachedPoint {
 };
 using ScreenCache = std::vector<CachedPoint>;
 
-// How a crystal structure's picture is drawn: today's lines, balls and
-// sticks, or displacement ellipsoids.
-enum class StructureStyle { kWire, kBalls, kEllipsoids };
+// How a crystal structure's picture is drawn: bond lines only, balls and
+// sticks, space filling (van der Waals spheres), or displacement ellipsoids.
+enum class StructureStyle { kWire, kBalls, kSpacefill, kEllipsoids };
 
 // How the picture is shown and what the viewer keeps between frames. The
 // reset restores the increments, the origin, the single colour and marks the

@@ -1,5 +1,7 @@
 #include "shell/view_commands.h"
 
+#include "view/structure_scene.h"
+
 namespace orv {
 
 static void RescaleIncrements(Workspace& ws) {
@@ -88,13 +90,12 @@ bool ColourVector(Workspace& ws, int number, int colour) {
 std::string NextStructureStyle(Workspace& ws) {
   if (ws.structure.empty()) return "";
   StructureStyle& style = ws.view.structure_style;
-  style = style == StructureStyle::kWire    ? StructureStyle::kBalls
-          : style == StructureStyle::kBalls ? StructureStyle::kEllipsoids
-                                            : StructureStyle::kWire;
+  style = style == StructureStyle::kWire        ? StructureStyle::kBalls
+          : style == StructureStyle::kBalls     ? StructureStyle::kSpacefill
+          : style == StructureStyle::kSpacefill ? StructureStyle::kEllipsoids
+                                                : StructureStyle::kWire;
   ws.view.picture_up_to_date = false;
-  return style == StructureStyle::kWire ? "style: wire (key T)"
-         : style == StructureStyle::kBalls ? "style: balls (key T)"
-                                           : "style: ellipsoids (key T)";
+  return "style: " + std::string(StructureStyleName(style)) + " (key T)";
 }
 
 std::string ToggleCell(Workspace& ws) {

@@ -305,7 +305,7 @@ Refusal BuildCrystalPicture(const Settings& start, const Lattice& lattice, const
   out.structure.data = data;
   for (const AtomSite& site : data.sites) {
     const ElementStyle* style = elements.Find(site.element);
-    out.structure.covalent_radius.push_back(style ? style->covalent_radius : 0);
+    out.structure.site_element.push_back(style ? *style : ElementStyle{site.element});
   }
   ChooseFrameAtoms(points, bases.direct_basis, out.structure.frame_atoms);
   out.structure.atoms.resize(atoms.size());

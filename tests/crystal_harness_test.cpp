@@ -148,26 +148,30 @@ TEST(CrystalThroughTheScreen, StylesAndTheCellFromTheKeyboard) {
   ProgramRun run = RunProgram(
       "crystal-styles",
       Joined({MenuItem(1), {Pick("kyanite.cif"), "wait 300", "shot balls.png", "key u", "wait 300", "shot bare.png",
-                            "key u", "key t", "wait 300", "shot ellipsoids.png", "key t", "wait 300", "shot wire.png",
+                            "key u", "key t", "wait 300", "shot spacefill.png", "key t", "wait 300", "shot ellipsoids.png", "key t",
+                            "wait 300", "shot wire.png",
                             "key t", "wait 300", "shot again.png"},
               MenuItem(1), {Pick("cubic_f.vec"), "key t", "wait 300", kQuit}}));
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   std::vector<std::string> messages;
   for (const std::string& line : TranscriptLines(run))
     if (line.rfind("message: ", 0) == 0) messages.push_back(line.substr(9));
-  EXPECT_EQ(messages, (std::vector<std::string>{"cell hidden (key U)", "cell shown (key U)", "style: ellipsoids (key T)",
+  EXPECT_EQ(messages, (std::vector<std::string>{"cell hidden (key U)", "cell shown (key U)", "style: spacefill (key T)",
+                                                "style: ellipsoids (key T)",
                                                 "style: wire (key T)", "style: balls (key T)"}))
       << run.transcript;
   const harness::Screen balls = LoadShot(run, "balls.png"), bare = LoadShot(run, "bare.png"),
                         ellipsoids = LoadShot(run, "ellipsoids.png"), wire = LoadShot(run, "wire.png"),
-                        again = LoadShot(run, "again.png");
-  ASSERT_TRUE(balls.ok() && bare.ok() && ellipsoids.ok() && wire.ok() && again.ok());
+                        again = LoadShot(run, "again.png"), spacefill = LoadShot(run, "spacefill.png");
+  ASSERT_TRUE(balls.ok() && bare.ok() && ellipsoids.ok() && wire.ok() && again.ok() && spacefill.ok());
   // Al light gray, Si light magenta, O light red: filled balls, far more pixels than the wire's lines.
   for (int colour : {7, 13, 12}) {
     SCOPED_TRACE(colour);
     EXPECT_GT(PixelsOfColour(balls, colour), 200);
     EXPECT_GT(PixelsOfColour(balls, colour), 5 * PixelsOfColour(wire, colour) + 50);
   }
+  // Space filling: oxygen's van der Waals spheres (1.52 Å) crowd out the small cations' colours.
+  EXPECT_GT(PixelsOfColour(spacefill, 12), 3 * PixelsOfColour(balls, 12));
   // The cell's white edges and the atoms' white rims; without the cell fewer.
   EXPECT_GT(PixelsOfColour(balls, 15), PixelsOfColour(bare, 15) + 300);
   // Kyanite's file gives no displacements: its ellipsoids are balls.

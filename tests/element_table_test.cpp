@@ -31,13 +31,47 @@ TEST(ElementTable, ShippedTableHoldsTheConventionalColoursAndCorderoRadii) {
     EXPECT_EQ(style->covalent_radius, e.radius) << e.symbol;
   }
   EXPECT_EQ(table.Find("Bk"), nullptr);
+  // The figures' colours are the CPK colours of structure viewers, not the screen's.
+  const struct {
+    const char* symbol;
+    int32_t rgb;
+    Real vdw, negativity;
+  } figure[] = {{"O", 0xFF0D0D, 1.52, 3.44}, {"C", 0x909090, 1.70, 2.55}, {"N", 0x3050F8, 1.55, 3.04},
+                {"Ti", 0xBFC2C7, 2.15, 1.54}, {"He", 0xD9FFFF, 1.40, 0}};
+  for (const auto& e : figure) {
+    const ElementStyle* style = table.Find(e.symbol);
+    ASSERT_NE(style, nullptr) << e.symbol;
+    EXPECT_EQ(style->figure_rgb, e.rgb) << e.symbol;
+    EXPECT_EQ(style->vdw_radius, e.vdw) << e.symbol;
+    EXPECT_EQ(style->electronegativity, e.negativity) << e.symbol;
+  }
+}
+
+TEST(ElementTable, LaterColumnsAreOptionalFromTheRight) {
+  ElementTable table;
+  ASSERT_TRUE(ReadElementTable("A 1 1\nB 2 1 1.5\nC 3 1 1.5 #0a0B0c\nD 4 1 1.5 #000000 4.5\n", "t.dat", table).ok());
+  ASSERT_EQ(table.elements.size(), 4u);
+  EXPECT_EQ(table.elements[0].vdw_radius, 0);
+  EXPECT_EQ(table.elements[0].figure_rgb, -1);
+  EXPECT_EQ(table.elements[1].vdw_radius, 1.5);
+  EXPECT_EQ(table.elements[1].figure_rgb, -1);
+  EXPECT_EQ(table.elements[2].figure_rgb, 0x0A0B0C);
+  EXPECT_EQ(table.elements[2].electronegativity, 0);
+  EXPECT_EQ(table.elements[3].figure_rgb, 0);
+  EXPECT_EQ(table.elements[3].electronegativity, 4.5);
 }
 
 TEST(ElementTable, RefusesABrokenTableAndKeepsTheOld) {
   const std::pair<std::string, std::string> cases[] = {
       {"# only a heading\n\n", "t.dat: no elements !"},
       {"H 15 0.31\nC 8\n", "t.dat: line 2: not a symbol, a colour and a radius !"},
-      {"H 15 0.31 x\n", "t.dat: line 1: not a symbol, a colour and a radius !"},
+      {"H 15 0.31 x\n", "t.dat: line 1: van der Waals radius not above 0 and at most 5 !"},
+      {"H 15 0.31 0\n", "t.dat: line 1: van der Waals radius not above 0 and at most 5 !"},
+      {"H 15 0.31 1.1 FFFFFF\n", "t.dat: line 1: colour not #RRGGBB !"},
+      {"H 15 0.31 1.1 #FFFFFG\n", "t.dat: line 1: colour not #RRGGBB !"},
+      {"H 15 0.31 1.1 #FFFFFF0\n", "t.dat: line 1: colour not #RRGGBB !"},
+      {"H 15 0.31 1.1 #FFFFFF -1\n", "t.dat: line 1: electronegativity not 0 to 5 !"},
+      {"H 15 0.31 1.1 #FFFFFF 2.2 7\n", "t.dat: line 1: more than six columns !"},
       {"Abcd 1 1\n", "t.dat: line 1: no element symbol !"},
       {"1 1 1\n", "t.dat: line 1: no element symbol !"},
       {"H 16 0.31\n", "t.dat: line 1: colour 16, not 0 to 15 !"},

@@ -1,6 +1,7 @@
 #include "view/structure_scene.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 
@@ -91,6 +92,36 @@ void AddCell(const Workspace& ws, const StructureFrame& frame, StructureScene& s
 
 }  // namespace
 
+const char* StructureStyleName(StructureStyle style) {
+  switch (style) {
+    case StructureStyle::kWire: return "wire";
+    case StructureStyle::kBalls: return "balls";
+    case StructureStyle::kSpacefill: return "spacefill";
+    case StructureStyle::kEllipsoids: return "ellipsoids";
+  }
+  return "balls";
+}
+
+std::optional<StructureStyle> StructureStyleOfName(std::string_view name) {
+  for (StructureStyle style :
+       {StructureStyle::kWire, StructureStyle::kBalls, StructureStyle::kSpacefill, StructureStyle::kEllipsoids}) {
+    const std::string_view own = StructureStyleName(style);
+    if (own.size() == name.size() &&
+        std::equal(own.begin(), own.end(), name.begin(), [](char p, char q) { return p == std::tolower(q); }))
+      return style;
+  }
+  return std::nullopt;
+}
+
+Real AtomRadius(const Workspace& ws, int site, StructureStyle style) {
+  const ElementStyle& element = ws.structure.site_element[site];
+  const Real covalent = element.covalent_radius > 0 ? element.covalent_radius : 1.0;
+  if (style == StructureStyle::kBalls) return kBallScale * covalent;
+  if (style == StructureStyle::kSpacefill)
+    return element.vdw_radius > 0 ? element.vdw_radius : kVdwOverCovalent * covalent;
+  return 0;
+}
+
 std::optional<StructureFrame> CurrentStructureFrame(const Workspace& ws) {
   if (ws.structure.empty() || ws.structure.frame_atoms[0] == 0) return std::nullopt;
   Real x[4][3], f[4][3];
@@ -147,7 +178,8 @@ void BuildStructureScene(const Workspace& ws, StructureScene& scene) {
   scene.rim = ContrastColour(ws.settings.paper_colour);
   const Real k = 20.0 * ws.settings.zoom;
   const std::optional<StructureFrame> frame = CurrentStructureFrame(ws);
-  const bool ellipsoids = ws.view.structure_style == StructureStyle::kEllipsoids;
+  const StructureStyle style = ws.view.structure_style;
+  const bool ellipsoids = style == StructureStyle::kEllipsoids;
   scene.atom_of_number.assign(static_cast<std::size_t>(ws.store.HighestNumber()) + 1, -1);
   for (const VectorNode& v : ws.store.vectors) {
     if (!v.active) continue;
@@ -158,8 +190,7 @@ void BuildStructureScene(const Workspace& ws, StructureScene& scene) {
     a.depth = v.x;
     SetDisc(a, kSmallestAtom);
     if (const StructureAtom* atom = AtomOfVector(ws, v)) {
-      const Real covalent = ws.structure.covalent_radius[atom->site];
-      SetDisc(a, kBallScale * (covalent > 0 ? covalent : 1.0) * k);
+      SetDisc(a, AtomRadius(ws, atom->site, ellipsoids ? StructureStyle::kBalls : style) * k);
       Real c[3][3];
       if (ellipsoids && frame && Covariance(ws, *atom, *frame, c)) SetEllipse(a, c, k);
     }
@@ -168,7 +199,8 @@ void BuildStructureScene(const Workspace& ws, StructureScene& scene) {
     scene.atoms.push_back(a);
     if (!AtomOutside(a)) scene.order.push_back({SceneItem::Kind::kAtom, index, v.x});
   }
-  if (ws.settings.show_connections)
+  // Space filling hides every bond inside its atoms.
+  if (ws.settings.show_connections && style != StructureStyle::kSpacefill)
     for (const ConnectionNode& c : ws.store.connections) {
       const int ends[2] = {c.v1, c.v2};
       int atoms[2];

@@ -7,6 +7,7 @@
 #pragma once
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "model/workspace.h"
@@ -15,8 +16,20 @@
 namespace orv {
 
 constexpr Real kBallScale = 0.4;       // a ball's radius: this many covalent radii
+constexpr Real kVdwOverCovalent = 1.6;  // space filling without a van der Waals radius: this many covalent radii
 constexpr Real kHalfProbability = 1.5382;  // the 50 % ellipsoid's radius in standard deviations
 constexpr int kSmallestAtom = 2;       // pixels: an atom is never drawn smaller
+
+// A style's name, as the batch commands' --style and the messages write it:
+// "wire", "balls", "spacefill", "ellipsoids".
+const char* StructureStyleName(StructureStyle style);
+// The style of a name, in any letter case; none for another word.
+std::optional<StructureStyle> StructureStyleOfName(std::string_view name);
+
+// The radius of an atom of a site drawn in a style (balls: kBallScale
+// covalent radii, spacefill: the van der Waals radius), in Å; 0 for wire
+// and ellipsoids, whose atoms are no spheres of the element.
+Real AtomRadius(const Workspace& ws, int site, StructureStyle style);
 
 // The turn and place of the structure in the picture: a point of fractional
 // coordinates f is at m·f + t (Cartesian, as the viewer rotated it).
