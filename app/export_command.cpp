@@ -18,11 +18,13 @@
 #include "platform/png.h"
 #include "print/figure.h"
 #include "print/page_text.h"
+#include "print/picture_figure.h"
 #include "shell/app.h"
 #include "shell/menu_commands.h"
 #include "shell/view_commands.h"
 #include "shell/viewer.h"
 #include "view/picture.h"
+#include "view/structure_scene.h"
 #include "view/view_along.h"
 #include "widgets/stamp.h"
 #include "widgets/ui.h"
@@ -156,18 +158,63 @@ std::string DrawView(Workspace& ws, Ui& ui, const std::string& file_path, const 
   return "";
 }
 
+// --figure's own options, checked; false with *error set.
+bool ParseFigureOptions(const ExportOptions& o, PictureFigureOptions& out, std::string* error) {
+  out.stereo = o.stereo;
+  if (!o.style.empty()) {
+    const std::optional<StructureStyle> style = StructureStyleOfName(o.style);
+    if (!style) {
+      *error = "--style is wire, balls, spacefill or ellipsoids, not \"" + o.style + "\"";
+      return false;
+    }
+    out.style = *style;
+  }
+  if (!o.size.empty()) {
+    std::array<Real, 3> wh{};
+    const std::string three = o.size + ",0";
+    if (!ParseAngles(three, wh) || !(wh[0] >= 1 && wh[1] >= 1 && wh[0] <= kMaxFigureSide && wh[1] <= kMaxFigureSide)) {
+      *error = "--size needs a width and a height, W,H, from 1 to " + std::to_string(kMaxFigureSide) + ", not \"" +
+               o.size + "\"";
+      return false;
+    }
+    out.width = wh[0], out.height = wh[1];
+  }
+  if (!o.dpi.empty()) {
+    const auto [end, ec] = std::from_chars(o.dpi.data(), o.dpi.data() + o.dpi.size(), out.dpi);
+    if (ec != std::errc() || end != o.dpi.data() + o.dpi.size() || out.dpi < 1 || out.dpi > kMaxPngDpi) {
+      *error = "--dpi needs a whole number from 1 to " + std::to_string(kMaxPngDpi) + ", not \"" + o.dpi + "\"";
+      return false;
+    }
+  }
+  if (!o.background.empty()) {
+    if (o.background != "white" && o.background != "transparent") {
+      *error = "--background is white or transparent, not \"" + o.background + "\"";
+      return false;
+    }
+    out.transparent = o.background == "transparent";
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunExportCommand(const ExportOptions& o, const std::string& file_path, uint32_t seed) {
   const std::string& out = o.output;
   const bool png = EndsWithNoCase(out, ".png"), ps = EndsWithNoCase(out, ".ps"), cif = IsCifName(out);
   const FigureFormat format = FigureFormatOf(out);
+  PictureFigureOptions figure;
+  std::string error;
+  if (o.picture_only) {
+    if (format == FigureFormat::kPostScript) return Fail("cannot tell what to write as " + out + ": name it .svg, .pdf or .png");
+    if (!ParseFigureOptions(o, figure, &error)) return Fail(error);
+  }
   if (!png && !ps && !cif && format == FigureFormat::kPostScript)
     return Fail("cannot tell what to write as " + out + ": name it .png, .ps, .svg, .pdf or .cif");
   if (ps && o.colour) return Fail("--colour: the printed page (.ps) is black and gray; colour is for .svg and .pdf");
   View view;
-  std::string error;
   if (!ParseView(o, view, &error)) return Fail(error);
+  // A structure's figure is a side-by-side pair of its own, not the screen's red and cyan.
+  if (o.picture_only) view.stereo = false;
   std::error_code ec;
   if (fs::equivalent(file_path, out, ec)) return Fail("would write " + out + " over the file it draws");
 
@@ -182,6 +229,15 @@ int RunExportCommand(const ExportOptions& o, const std::string& file_path, uint3
   }
   if (!error.empty()) return Fail(error);
 
+  if (o.picture_only) {
+    // A picture that is no structure keeps the screen's stereo pair.
+    if (o.stereo && ws->structure.empty() && !ws->settings.stereo) {
+      ToggleView(*ws, ViewFlag::Stereo);
+      DrawFrame(*ws, ui);
+    }
+    if (Refusal refusal = WritePictureFigure(*ws, out, format, figure)) return Fail(refusal.message());
+    return 0;
+  }
   if (png) {
     if (!WritePng(out, machine->gfx().pixels(), kScreenWidth, kScreenHeight, &error)) return Fail(error);
     return 0;

@@ -26,6 +26,16 @@ const char kUsage[] =
     "    --hmax N         every one with |h|, |k|, |l| <= N (default 8)\n"
     "    -o OUT           the file to write (default: CIF's name with .hkl in the\n"
     "                     current folder; - for standard output)\n"
+    "  --figure OUT FILE  draw FILE's picture alone, cropped, as a figure for a paper:\n"
+    "                     .svg, .pdf or .png by OUT's name; a structure in its\n"
+    "                     style with shaded atoms, its cell, a legend and axes,\n"
+    "                     any other picture in the screen's look; with the view\n"
+    "                     options below (--stereo: two images side by side) and\n"
+    "    --style wire|balls|spacefill|ellipsoids  a structure's style (balls)\n"
+    "    --size W,H       the figure's size: pixels for .png, points otherwise\n"
+    "                     (default: as drawn, 20 points an Angstrom at zoom 1)\n"
+    "    --dpi N          a .png without --size: pixels per inch (300)\n"
+    "    --background white|transparent  (.png and .svg; default white)\n"
     "  --export OUT FILE  draw FILE and write it as OUT, without a window: .png the\n"
     "                     640 x 480 screen, .ps the printed page, .svg or .pdf the\n"
     "                     page as a figure, .cif a structure in P 1; in the view\n"
@@ -73,7 +83,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     else if (a == "--dmin") { if (!value(out.pattern.dmin)) return false; }
     else if (a == "--hmax") { if (!value(out.pattern.hmax)) return false; }
     else if (a == "-o") { if (!value(out.pattern.output)) return false; }
-    else if (a == "--export") { if (!value(out.figure.output)) return false; }
+    else if (a == "--export" || a == "--figure") {
+      if (!out.figure.output.empty()) {
+        *error = "one of --export and --figure, once";
+        return false;
+      }
+      if (!value(out.figure.output)) return false;
+      out.figure.picture_only = a == "--figure";
+    }
+    else if (a == "--style") { if (!value(out.figure.style)) return false; }
+    else if (a == "--size") { if (!value(out.figure.size)) return false; }
+    else if (a == "--dpi") { if (!value(out.figure.dpi)) return false; }
+    else if (a == "--background") { if (!value(out.figure.background)) return false; }
     else if (a == "--rotate") { if (!value(out.figure.rotate)) return false; }
     else if (a == "--view-along") { if (!value(out.figure.view_along)) return false; }
     else if (a == "--zoom") { if (!value(out.figure.zoom)) return false; }
@@ -113,11 +134,19 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
   const ExportOptions& f = out.figure;
   if (!f.given() && f.any_view()) {
     *error = "--rotate, --view-along, --zoom, --stereo, --colour, --numbers, --vectors and --connections go with "
-             "--export";
+             "--export or --figure";
+    return false;
+  }
+  if (!f.picture_only && f.any_figure_option()) {
+    *error = "--style, --size, --dpi and --background go with --figure";
+    return false;
+  }
+  if (f.picture_only && f.colour) {
+    *error = "--colour is for --export: a figure is always in colour";
     return false;
   }
   if (f.given() && !p.cif.empty()) {
-    *error = "--export and --pattern: one or the other";
+    *error = std::string(f.picture_only ? "--figure" : "--export") + " and --pattern: one or the other";
     return false;
   }
   if (!p.cif.empty() && !out.file.empty()) {
@@ -125,11 +154,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     return false;
   }
   if (f.given() && out.file.empty()) {
-    *error = "--export needs the FILE to draw";
+    *error = std::string(f.picture_only ? "--figure" : "--export") + " needs the FILE to draw";
     return false;
   }
   if (f.given() && (out.machine.headless || !out.machine.script_path.empty())) {
-    *error = "--export draws without a window and takes no --headless or --script";
+    *error = std::string(f.picture_only ? "--figure" : "--export") +
+             " draws without a window and takes no --headless or --script";
     return false;
   }
   if (out.machine.headless && out.machine.script_path.empty()) {

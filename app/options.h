@@ -16,15 +16,19 @@ struct PatternOptions {
 };
 
 // orvanta --export OUT FILE: FILE's picture in the view the options set,
-// written as OUT (by its extension), no window. Values as given; checked when
-// the export runs.
+// written as OUT (by its extension), no window; --figure OUT FILE: the
+// picture alone as a figure for a paper. Values as given; checked when the
+// export runs.
 struct ExportOptions {
   std::string output;                         // empty: no export asked for
+  bool picture_only = false;                  // --figure: the picture alone, not the page or the screen
+  std::string style, size, dpi, background;   // --figure's own; empty: the defaults
   std::string rotate, zoom;                   // "X,Y,Z" degrees; 1 to 50; empty: as the file leaves them
   std::string view_along;                     // "U,V,W": look along that direction first; empty: as opened
   std::string numbers, vectors, connections;  // "on" or "off"; empty: as the file leaves them
   bool stereo = false, colour = false;
   bool given() const { return !output.empty(); }
+  bool any_figure_option() const { return !style.empty() || !size.empty() || !dpi.empty() || !background.empty(); }
   bool any_view() const {
     return !rotate.empty() || !zoom.empty() || !view_along.empty() || !numbers.empty() || !vectors.empty() || !connections.empty() ||
            stereo || colour;

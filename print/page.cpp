@@ -221,6 +221,13 @@ bool DrawPage(PageCanvas& page, const Workspace& ws, std::string_view stamp, boo
   page.GSave();
   page.SetFont("Helvetica", 8);
   page.Translate(kBodyLeft, kBodyBottom);
+  if (!DrawPagePicture(page, ws, colour, progress)) return false;
+  page.GRestore();
+  Foot(page, ws.files.print_file_name, lettering);
+  return true;
+}
+
+bool DrawPagePicture(PageCanvas& page, const Workspace& ws, bool colour, Progress& progress) {
   const bool stereo = colour && ws.settings.stereo;
   MarksDrawn drawn(ws, stereo ? 2 : 1, progress);
   if (stereo) {
@@ -231,12 +238,9 @@ bool DrawPage(PageCanvas& page, const Workspace& ws, std::string_view stamp, boo
       if (!PrintPicture(Pass{page, ws, true, eye, eye_colour}, drawn)) return false;
       page.GRestore();
     }
-  } else if (!PrintPicture(Pass{page, ws, colour}, drawn)) {
-    return false;
+    return true;
   }
-  page.GRestore();
-  Foot(page, ws.files.print_file_name, lettering);
-  return true;
+  return PrintPicture(Pass{page, ws, colour}, drawn);
 }
 
 std::string PageText(const Workspace& ws, std::string_view stamp) {

@@ -55,5 +55,9 @@ class PageCanvas {
 // incomplete).
 bool DrawPage(PageCanvas& page, const Workspace& ws, std::string_view stamp, bool colour,
               Progress& progress = SilentProgress());
+// The picture alone, as the page draws it: one screen pixel a point, from
+// the drawing area's corner, with the page's y running up, numbers in the
+// canvas's font (the page's is Helvetica at 8 points).
+bool DrawPagePicture(PageCanvas& page, const Workspace& ws, bool colour, Progress& progress = SilentProgress());
 
 }  // namespace orv

@@ -39,34 +39,6 @@ void SetEllipse(SceneAtom& atom, const Real c[3][3], Real k) {
   }
 }
 
-// The Cartesian covariance of an atom: M N U N Mᵀ for a tensor, U·1 for U iso; false for neither.
-bool Covariance(const Workspace& ws, const StructureAtom& atom, const StructureFrame& frame, Real out[3][3]) {
-  const AtomSite& site = ws.structure.data.sites[atom.site];
-  if (!atom.u_aniso) {
-    if (!(site.b_iso > 0)) return false;
-    const Real u = site.b_iso / (8 * std::numbers::pi * std::numbers::pi);
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) out[i][j] = i == j ? u : 0;
-    return true;
-  }
-  Real star[3];
-  if (!ReciprocalLengths(ws.structure.data.cell, star)) return false;
-  const AnisotropicU& u = *atom.u_aniso;
-  const Real m[3][3] = {{u.u11, u.u12, u.u13}, {u.u12, u.u22, u.u23}, {u.u13, u.u23, u.u33}};
-  Real nun[3][3], mn[3][3] = {};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) nun[i][j] = star[i] * m[i][j] * star[j];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      for (int p = 0; p < 3; ++p) mn[i][j] += frame.m[i][p] * nun[p][j];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      out[i][j] = 0;
-      for (int p = 0; p < 3; ++p) out[i][j] += mn[i][p] * frame.m[j][p];
-    }
-  return true;
-}
-
 void AddCell(const Workspace& ws, const StructureFrame& frame, StructureScene& scene) {
   ScreenPoint corner[8];
   for (int n = 0; n < 8; ++n) {
@@ -148,6 +120,33 @@ std::optional<StructureFrame> CurrentStructureFrame(const Workspace& ws) {
   return frame;
 }
 
+bool AtomCovariance(const Workspace& ws, const StructureAtom& atom, const StructureFrame& frame, Real out[3][3]) {
+  const AtomSite& site = ws.structure.data.sites[atom.site];
+  if (!atom.u_aniso) {
+    if (!(site.b_iso > 0)) return false;
+    const Real u = site.b_iso / (8 * std::numbers::pi * std::numbers::pi);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) out[i][j] = i == j ? u : 0;
+    return true;
+  }
+  Real star[3];
+  if (!ReciprocalLengths(ws.structure.data.cell, star)) return false;
+  const AnisotropicU& u = *atom.u_aniso;
+  const Real m[3][3] = {{u.u11, u.u12, u.u13}, {u.u12, u.u22, u.u23}, {u.u13, u.u23, u.u33}};
+  Real nun[3][3], mn[3][3] = {};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) nun[i][j] = star[i] * m[i][j] * star[j];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int p = 0; p < 3; ++p) mn[i][j] += frame.m[i][p] * nun[p][j];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      out[i][j] = 0;
+      for (int p = 0; p < 3; ++p) out[i][j] += mn[i][p] * frame.m[j][p];
+    }
+  return true;
+}
+
 namespace {
 
 // The drawing area's pixels, relative to its corner.
@@ -192,7 +191,7 @@ void BuildStructureScene(const Workspace& ws, StructureScene& scene) {
     if (const StructureAtom* atom = AtomOfVector(ws, v)) {
       SetDisc(a, AtomRadius(ws, atom->site, ellipsoids ? StructureStyle::kBalls : style) * k);
       Real c[3][3];
-      if (ellipsoids && frame && Covariance(ws, *atom, *frame, c)) SetEllipse(a, c, k);
+      if (ellipsoids && frame && AtomCovariance(ws, *atom, *frame, c)) SetEllipse(a, c, k);
     }
     const int index = static_cast<int>(scene.atoms.size());
     scene.atom_of_number[v.number] = index;

@@ -41,6 +41,10 @@ struct StructureFrame {
 // the picture is no structure or they are gone or moved.
 std::optional<StructureFrame> CurrentStructureFrame(const Workspace& ws);
 
+// The Cartesian covariance of an atom in the frame's axes (x toward the
+// viewer, y right, z up): M N U N Mᵀ for a tensor, U·1 for U iso; false for neither.
+bool AtomCovariance(const Workspace& ws, const StructureAtom& atom, const StructureFrame& frame, Real out[3][3]);
+
 // An atom: the points (dx, dy) from its centre with a dx² + 2b dx dy + c dy² ≤ 1.
 struct SceneAtom {
   ScreenPoint centre;
