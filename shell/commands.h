@@ -77,7 +77,8 @@ enum class Command : int {
   // The print menu.
   PrintSave = 301,
   PrintSaveAs = 302,
-  PrintCancel = 303,            // also a click beside the menu
+  PrintFigure = 303,            // the picture alone, as a figure for a paper
+  PrintCancel = 304,            // also a click beside the menu
 
   // The settings panel: the mode and lattice switches, the value rows 1 to 8
   // (what a row asks depends on the mode) and the three buttons at the end.

@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "print/figure.h"
+#include "print/picture_figure.h"
 #include "shell/click_zones.h"
 #include "widgets/draw.h"
 #include "widgets/input.h"
@@ -35,6 +36,28 @@ void PrintPage(Workspace& ws, Ui& ui) {
     ShowDone(ui);
 }
 
+// The picture alone as a figure for a paper (PS\quartz.svg), in the view and
+// style on the screen; a name without .svg, .pdf or .png gets ".svg".
+void PrintPictureFigure(Workspace& ws, Ui& ui) {
+  std::string name = ws.files.current_data_name;
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+  name = AskText(ui, "Figure (" + name + ".svg) :", name + ".svg", kFileNameLength);
+  if (name.empty()) return;
+  if (FigureFormatOf(name) == FigureFormat::kPostScript) name += ".svg";
+  const std::string dos_name = "PS\\" + name;
+  if (!MakeFolder("PS")) {
+    MessageBox(ui, "Cannot write " + dos_name + " !");
+    return;
+  }
+  PictureFigureOptions options;
+  options.style = ws.view.structure_style;
+  options.stereo = ws.settings.stereo;
+  if (Refusal refused = WritePictureFigure(ws, HostPath(dos_name), FigureFormatOf(name), options))
+    MessageBox(ui, refused.message());
+  else
+    ShowDone(ui);
+}
+
 const char* const kMainMenuItems[27] = {
     "Open File",         "Save File",          "Save as ..",          "Import File",
     "Add Vector",        "Delete Vector",      "Undelete Vector",     "Connect Vectors",
@@ -44,7 +67,7 @@ const char* const kMainMenuItems[27] = {
     "Transformation",    "3D Diffraction",     "Linear Combination",  "Choose Components",
     "Show Polyhedra",    "Scale Vector",       "Cancel"};
 
-static const char* const kPrintMenuItems[3] = {"Save", "Save as ..", "Cancel"};
+static const char* const kPrintMenuItems[4] = {"Save", "Save as ..", "Figure ..", "Cancel"};
 
 Command MainMenu(Ui& ui) {
   ui.machine.MouseHide();
@@ -74,7 +97,7 @@ void PrintMenu(Workspace& ws, Ui& ui) {
     HiddenCursor hide(ui);
     SaveRegion(ui, 73, 35, 250, 150, 2);
   }
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     Button(ui, 75, 38 + 14 * i, 170, 14, 1, 7, 8);
     CentredShadowText(ui, 75, 245, 42 + 14 * i, 7, kPrintMenuItems[i]);
   }
@@ -95,8 +118,11 @@ void PrintMenu(Workspace& ws, Ui& ui) {
       ws.files.print_file_name =
           AskText(ui, "Default (" + ws.files.print_file_name + ") :", ws.files.print_file_name, kFileNameLength);
       break;
-    case Command::PrintCancel: print = false; break;
-    default: break;
+    case Command::PrintFigure:
+      PrintPictureFigure(ws, ui);
+      print = false;
+      break;
+    default: print = false; break;  // "Cancel", or a click below the menu
   }
   ws.files.print_file_name = PrintFileName(ws.files.print_file_name);
   if (print) PrintPage(ws, ui);

@@ -37,7 +37,7 @@ TEST(ClickZone, ZonesOfEveryScreen) {
       {kMainMenuScreen, 245, 64, 333}, {kMainMenuScreen, 100, 428, 327 + 6}, {kMainMenuScreen, 100, 440, 327 + 6},
       {kMainMenuScreen, 100, 442, 328}, {kMainMenuScreen, 100, 40, 300}, {kMainMenuScreen, 100, 10, 298},
       {kSettingsScreen, 100, 64, 301}, {kSettingsScreen, 50, 64, 312},
-      {kPrintMenuScreen, 100, 92, 303}, {kPrintMenuScreen, 300, 64, 303}, {kPrintMenuScreen, 100, 106, 304},
+      {kPrintMenuScreen, 100, 92, 303}, {kPrintMenuScreen, 300, 64, 304}, {kPrintMenuScreen, 100, 106, 304},
       // diffraction dialog
       {kDiffractionScreen, 150, 160, 1}, {kDiffractionScreen, 300, 160, 2}, {kDiffractionScreen, 420, 170, 3},
       {kDiffractionScreen, 500, 156, 4}, {kDiffractionScreen, 200, 160, 0}, {kDiffractionScreen, 150, 171, 0},

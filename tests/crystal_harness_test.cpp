@@ -206,6 +206,26 @@ TEST(CrystalThroughTheScreen, AStructureSavedAsACifReopensTheSame) {
   EXPECT_EQ(FirstDifference(opened, reopened, 69, 57, 583, 444), "");
 }
 
+// The print menu's "Figure .." writes the picture alone in the style on the
+// screen: the default name is the structure's with .svg; a name without an
+// ending gets one; the page's own choices still write the page.
+TEST(CrystalThroughTheScreen, ThePrintMenuWritesTheFigureInTheScreensStyle) {
+  ProgramRun run = RunProgram(
+      "crystal-figure",
+      Joined({MenuItem(1), {Pick("kyanite.cif"), "wait 300", kPrint, ListRow(3), "key {Enter}", "key t",
+                            "wait 300", kPrint, ListRow(3), "key SPACE{Enter}", kPrint, ListRow(4), kQuit}}));
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  const std::string balls = ReadFile(run.workdir + "/PS/kyanite.svg"), spacefill = ReadFile(run.workdir + "/PS/SPACE.svg");
+  EXPECT_NE(balls.find("<g id=\"atoms\">"), std::string::npos) << balls.substr(0, 300);
+  EXPECT_NE(balls.find("<g id=\"bonds\">"), std::string::npos);
+  // T: space filling, whose atoms hide the bonds.
+  EXPECT_NE(spacefill.find("<g id=\"atoms\">"), std::string::npos) << spacefill.substr(0, 300);
+  EXPECT_EQ(spacefill.find("<g id=\"bonds\">"), std::string::npos);
+  const std::vector<std::string> lines = TranscriptLines(run);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "note: Done !"), 2) << run.transcript;
+  EXPECT_FALSE(fs::exists(run.workdir + "/PS/VECTOR.PS"));  // "Cancel" printed nothing
+}
+
 // A CIF that cannot be read or built gives its message box naming the file
 // and the fault; the picture read before stays, pixel for pixel.
 TEST(CrystalThroughTheScreen, AMalformedCifIsReportedAndThePictureStays) {
