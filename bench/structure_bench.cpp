@@ -1,7 +1,8 @@
 // One frame of a turning crystal structure of 10 976 atoms (an fcc block of
 // 14 × 14 × 14 cells in P 1, every atom with its own tensor) and its 65 000
 // bonds, drawn as balls and sticks and as ellipsoids. Target: under 16 ms a
-// frame, so that such a picture turns smoothly.
+// frame, so that such a picture turns smoothly. Also the figure of the same
+// picture (--figure), as SVG text and as a PNG at 150 dpi.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "model/workspace.h"
 #include "platform/machine.h"
 #include "platform/paths.h"
+#include "print/picture_figure.h"
 #include "shell/viewer.h"
 #include "symmetry/crystal_structure.h"
 #include "widgets/ui.h"
@@ -90,8 +92,39 @@ void StructureFrame(benchmark::State& state, StructureStyle style) {
 
 void BM_StructureFrameBalls(benchmark::State& state) { StructureFrame(state, StructureStyle::kBalls); }
 void BM_StructureFrameEllipsoids(benchmark::State& state) { StructureFrame(state, StructureStyle::kEllipsoids); }
+void StructureFigure(benchmark::State& state, FigureFormat format, StructureStyle style) {
+  auto view = MakeStructureView(style);
+  if (!view) {
+    state.SkipWithError("the structure could not be built");
+    return;
+  }
+  Workspace& ws = view->ws;
+  DrawMonoView(ws, *view->ui);  // the atoms' places, as the screen leaves them
+  PictureFigureOptions options;
+  options.style = style;
+  options.dpi = 150;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const FigureLayout layout = LayoutPictureFigure(ws, options);
+    std::string out;
+    if (format == FigureFormat::kSvg) out = PictureSvgText(layout, "block.cif");
+    else if (PictureCairoBytes(layout, format, options, out)) state.SkipWithError("cairo failed");
+    bytes = out.size();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_StructureFigureSvgBalls(benchmark::State& state) {
+  StructureFigure(state, FigureFormat::kSvg, StructureStyle::kBalls);
+}
+void BM_StructureFigurePngEllipsoids(benchmark::State& state) {
+  StructureFigure(state, FigureFormat::kPng, StructureStyle::kEllipsoids);
+}
+
 BENCHMARK(BM_StructureFrameBalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StructureFrameEllipsoids)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StructureFigureSvgBalls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StructureFigurePngEllipsoids)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace orv

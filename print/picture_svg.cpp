@@ -50,14 +50,23 @@ class SvgWriter {
   }
 
  private:
-  // One radial gradient per element colour, shared by its balls and its legend entry.
+  // One radial gradient per element colour, shared by its balls and its
+  // legend entry, and one across its sticks.
   void Gradients() {
-    std::set<int32_t> colours;
-    for (const FigurePanel& p : layout_.panels)
+    std::set<int32_t> colours, stick_colours;
+    for (const FigurePanel& p : layout_.panels) {
       for (const FigureAtom& a : p.scene.atoms) colours.insert(a.rgb);
+      if (!p.scene.wire)
+        for (const FigureStick& s : p.scene.sticks) stick_colours.insert(s.rgb);
+    }
     for (const LegendEntry& e : layout_.legend) colours.insert(e.rgb);
     if (colours.empty()) return;
     out_ += "<defs>\n";
+    for (int32_t rgb : stick_colours)
+      out_ += "<linearGradient id=\"stick-" + Hex(rgb).substr(1) +
+              "\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"" + Hex(ShadeRgb(rgb, -0.5)) +
+              "\"/><stop offset=\"0.35\" stop-color=\"" + Hex(ShadeRgb(rgb, 0.55)) +
+              "\"/><stop offset=\"1\" stop-color=\"" + Hex(ShadeRgb(rgb, -0.5)) + "\"/></linearGradient>\n";
     for (int32_t rgb : colours) {
       out_ += "<radialGradient id=\"ball-" + Hex(rgb).substr(1) +
               "\" cx=\"0.5\" cy=\"0.5\" r=\"0.5\" fx=\"0.32\" fy=\"0.3\">"
@@ -82,7 +91,7 @@ class SvgWriter {
     }
     if (!s.sticks.empty()) {
       out_ += "<g id=\"bonds" + suffix + "\">\n";
-      for (std::size_t n = 0; n < s.sticks.size(); ++n) Stick(s.sticks[n], s.wire, suffix + "-" + std::to_string(n));
+      for (const FigureStick& stick : s.sticks) Stick(stick, s.wire);
       out_ += "</g>\n";
     }
     if (!s.atoms.empty()) {
@@ -148,37 +157,26 @@ class SvgWriter {
     out_ += "\"/>\n";
   }
 
-  // Half a bond: a line whose stroke is shaded across it (a gradient in the
-  // picture's own units, so that it holds for lines of any direction).
-  void Stick(const FigureStick& s, bool wire, const std::string& id) {
-    std::string stroke = Hex(s.rgb);
+  // Half a bond: a rectangle laid along it, shaded across by its colour's
+  // gradient (the rectangle's own box, so one gradient serves every stick of
+  // a colour, whatever its direction); in the wire picture a plain line.
+  void Stick(const FigureStick& s, bool wire) {
     const Real length = std::hypot(s.x2 - s.x1, s.y2 - s.y1);
-    if (!wire && length > 0) {
-      const Real nx = -(s.y2 - s.y1) / length * s.width / 2, ny = (s.x2 - s.x1) / length * s.width / 2;
-      out_ += "<linearGradient id=\"stick" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"";
-      Numbers({s.x1 + nx});
-      out_ += "\" y1=\"";
-      Numbers({s.y1 + ny});
-      out_ += "\" x2=\"";
-      Numbers({s.x1 - nx});
-      out_ += "\" y2=\"";
-      Numbers({s.y1 - ny});
-      out_ += "\"><stop offset=\"0\" stop-color=\"" + Hex(ShadeRgb(s.rgb, -0.5)) + "\"/><stop offset=\"0.35\" stop-color=\"" +
-              Hex(ShadeRgb(s.rgb, 0.55)) + "\"/><stop offset=\"1\" stop-color=\"" + Hex(ShadeRgb(s.rgb, -0.5)) +
-              "\"/></linearGradient>\n";
-      stroke = "url(#stick" + id + ")";
+    if (wire || !(length > 0)) {
+      Line({s.x1, s.y1, s.x2, s.y2, s.width, s.rgb, false});
+      return;
     }
-    out_ += "<line x1=\"";
-    Numbers({s.x1});
-    out_ += "\" y1=\"";
-    Numbers({s.y1});
-    out_ += "\" x2=\"";
-    Numbers({s.x2});
-    out_ += "\" y2=\"";
-    Numbers({s.y2});
-    out_ += "\" stroke=\"" + stroke + "\" stroke-width=\"";
+    out_ += "<rect transform=\"translate(";
+    Numbers({s.x1, s.y1});
+    out_ += ") rotate(";
+    Numbers({std::atan2(s.y2 - s.y1, s.x2 - s.x1) * 180 / std::numbers::pi});
+    out_ += ")\" y=\"";
+    Numbers({-s.width / 2});
+    out_ += "\" width=\"";
+    Numbers({length});
+    out_ += "\" height=\"";
     Numbers({s.width});
-    out_ += "\"/>\n";
+    out_ += "\" fill=\"url(#stick-" + Hex(s.rgb).substr(1) + ")\"/>\n";
   }
 
   void Legend() {

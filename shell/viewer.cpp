@@ -178,6 +178,46 @@ void DrawStructureScene(GraphicsDevice& g, const StructureScene& scene) {
   for (const SceneLabel& label : scene.labels) g.OutTextXY(label.at.x, label.at.y, std::string_view(&label.letter, 1));
 }
 
+// The pixels of an atom with a neighbour outside it, row by row.
+void DrawAtomOutline(GraphicsDevice& g, const SceneAtom& atom) {
+  const int half = AtomHalfHeight(atom);
+  auto span = [&](int dy, int& x1, int& x2) {
+    if (dy < -half || dy > half || !AtomRow(atom, dy, x1, x2)) x1 = 0, x2 = -1;
+  };
+  for (int dy = -half; dy <= half; ++dy) {
+    int x1, x2, a1, a2, b1, b2;
+    span(dy, x1, x2);
+    span(dy - 1, a1, a2);
+    span(dy + 1, b1, b2);
+    if (x1 > x2) continue;
+    const int inner1 = std::max({x1 + 1, a1, b1}), inner2 = std::min({x2 - 1, a2, b2});
+    const int x = atom.centre.x, y = atom.centre.y + dy;
+    if (inner1 > inner2) {
+      g.Line(x + x1, y, x + x2, y);
+      continue;
+    }
+    g.Line(x + x1, y, x + inner1 - 1, y);
+    g.Line(x + inner2 + 1, y, x + x2, y);
+  }
+}
+
+// One eye's image of a structure's scene, all in the eye's colour: the
+// cell, the bonds as lines and each atom's outline, so that the two images
+// fuse through red/cyan glasses.
+void DrawStructureOutlines(GraphicsDevice& g, const StructureScene& scene, int colour) {
+  g.SetLineStyle(LineStyle::Solid, 1);
+  g.SetColour(colour);
+  for (const SceneLine& edge : scene.cell) g.Line(edge.from.x, edge.from.y, edge.to.x, edge.to.y);
+  for (const SceneLine& bond : scene.bonds) g.Line(bond.from.x, bond.from.y, bond.to.x, bond.to.y);
+  for (const SceneItem& item : scene.order) {
+    if (item.kind != SceneItem::Kind::kAtom) continue;
+    const SceneAtom& atom = scene.atoms[item.index];
+    DrawAtomOutline(g, atom);
+  }
+  g.SetColour(colour);
+  for (const SceneLabel& label : scene.labels) g.OutTextXY(label.at.x, label.at.y, std::string_view(&label.letter, 1));
+}
+
 bool DrawsStructureScene(const Workspace& ws) {
   return !ws.structure.empty() && ws.view.structure_style != StructureStyle::kWire;
 }
@@ -230,6 +270,16 @@ void DrawStereoView(Workspace& ws, Ui& ui) {
     UseDrawingArea(ui);
     g.SetColour(colour);
     g.SetLineStyle(LineStyle::Solid, 1);
+    if (DrawsStructureScene(ws)) {
+      MapAndDraw(ws, e, [](size_t, size_t) {});
+      if (!ui.frame_scene) ui.frame_scene = std::make_shared<StructureScene>();
+      StructureScene& scene = *static_cast<StructureScene*>(ui.frame_scene.get());
+      BuildStructureScene(ws, scene, e);
+      DrawStructureOutlines(g, scene, colour);
+      e = -e;
+      colour = 3;
+      continue;
+    }
     MapAndDraw(ws, e, [&](size_t first, size_t last) {
       for (size_t i = first; i < last; ++i) {
         const VectorNode& v = ws.store.vectors[i];

@@ -180,6 +180,23 @@ TEST(CrystalThroughTheScreen, StylesAndTheCellFromTheKeyboard) {
   EXPECT_NE(FirstDifference(balls, wire, 69, 57, 583, 444), "");
 }
 
+// In stereo a structure keeps its style: each eye's image shows the atoms'
+// outlines, in red and in cyan, besides the bonds and the cell.
+TEST(CrystalThroughTheScreen, StylesShowInStereo) {
+  ProgramRun run = RunProgram(
+      "crystal-stereo-styles",
+      Joined({MenuItem(1), {Pick("kyanite.cif"), "wait 300", "key s", "wait 300", "shot balls.png", "key t", "key t",
+                            "key t", "wait 300", "shot wire.png", kQuit}}));
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  const harness::Screen balls = LoadShot(run, "balls.png"), wire = LoadShot(run, "wire.png");
+  ASSERT_TRUE(balls.ok() && wire.ok());
+  for (int colour : {4, 3}) {
+    SCOPED_TRACE(colour);
+    EXPECT_GT(PixelsOfColour(wire, colour), 300);
+    EXPECT_GT(PixelsOfColour(balls, colour), PixelsOfColour(wire, colour) + 1000);
+  }
+}
+
 // A structure saved with "Save as .." under a name ending in .cif reopens as
 // the same picture, its group now P 1. "Save File" would write over the CIF
 // the structure came from, and is refused.

@@ -195,7 +195,7 @@ TEST_F(PictureFigure, EverySampleInEveryStyleAndFormat) {
       EXPECT_EQ(Named(FindById(*svg, "cell"), {"line"}).size(), 12u);
       EXPECT_EQ(Named(FindById(*svg, "cell"), {"text"}).size(), 3u);
       EXPECT_EQ(Named(FindById(*svg, "legend"), {"g"}).size(), elements.size());
-      if (std::string(style) != "spacefill") EXPECT_FALSE(Named(FindById(*svg, "bonds"), {"line"}).empty());
+      if (std::string(style) != "spacefill") EXPECT_FALSE(Named(FindById(*svg, "bonds"), {"line", "rect"}).empty());
       else EXPECT_EQ(FindById(*svg, "bonds"), nullptr);
     }
   }

@@ -81,6 +81,31 @@ TEST(StructureScene, HoldsEveryAtomTheCellAndTheBondsFarToNear) {
   EXPECT_EQ(bare.atoms.size(), 14u);
 }
 
+// The atoms' sizes follow the style: balls 0.4 covalent radii, space
+// filling the van der Waals radius (its bonds hidden inside the atoms), the
+// element table's for aluminium (1.21 and 1.84 Å).
+TEST(StructureScene, AtomSizesFollowTheStyle) {
+  Workspace ws;
+  Show(ws, Aluminium(), 20, 30);
+  const Real pixels = 20.0 * ws.settings.zoom;
+  const struct {
+    StructureStyle style;
+    Real radius;
+    std::size_t bonds;
+  } cases[] = {{StructureStyle::kBalls, 0.4 * 1.21, 72}, {StructureStyle::kSpacefill, 1.84, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(StructureStyleName(c.style));
+    ws.view.structure_style = c.style;
+    const StructureScene scene = BuildStructureScene(ws);
+    ASSERT_EQ(scene.atoms.size(), 14u);
+    EXPECT_EQ(scene.bonds.size(), c.bonds);
+    EXPECT_NEAR(AtomHalfHeight(scene.atoms[0]), c.radius * pixels, 1.0);
+    EXPECT_EQ(StructureStyleOfName(StructureStyleName(c.style)), c.style);
+  }
+  EXPECT_EQ(StructureStyleOfName("SpaceFill"), StructureStyle::kSpacefill);
+  EXPECT_EQ(StructureStyleOfName("sticks"), std::nullopt);
+}
+
 // Seen along a (the view a structure opens in), the F cell's eight corners
 // and six face centres fall on nine points: parallel projection.
 TEST(StructureScene, ParallelProjectionPutsTheFCellOnNinePoints) {

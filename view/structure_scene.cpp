@@ -39,7 +39,7 @@ void SetEllipse(SceneAtom& atom, const Real c[3][3], Real k) {
   }
 }
 
-void AddCell(const Workspace& ws, const StructureFrame& frame, StructureScene& scene) {
+void AddCell(const Workspace& ws, const StructureFrame& frame, int eye, StructureScene& scene) {
   ScreenPoint corner[8];
   for (int n = 0; n < 8; ++n) {
     Real p[3];
@@ -47,7 +47,7 @@ void AddCell(const Workspace& ws, const StructureFrame& frame, StructureScene& s
       p[i] = frame.t[i];
       for (int k = 0; k < 3; ++k) p[i] += frame.m[i][k] * ((n >> k) & 1);
     }
-    corner[n] = MonoPoint(ws, p[0], p[1], p[2]);
+    if (eye == 0 || !StereoPoint(ws, p[0], p[1], p[2], eye, corner[n])) corner[n] = MonoPoint(ws, p[0], p[1], p[2]);
   }
   for (int n = 0; n < 8; ++n)
     for (int k = 0; k < 3; ++k)
@@ -167,7 +167,7 @@ bool LineOutside(ScreenPoint p, ScreenPoint q) {
 
 }  // namespace
 
-void BuildStructureScene(const Workspace& ws, StructureScene& scene) {
+void BuildStructureScene(const Workspace& ws, StructureScene& scene, int eye) {
   scene.atoms.clear();
   scene.bonds.clear();
   scene.cell.clear();
@@ -224,7 +224,7 @@ void BuildStructureScene(const Workspace& ws, StructureScene& scene) {
     if (p.kind != q.kind) return p.kind == SceneItem::Kind::kBond;
     return p.index < q.index;
   });
-  if (ws.view.show_cell && frame) AddCell(ws, *frame, scene);
+  if (ws.view.show_cell && frame) AddCell(ws, *frame, eye, scene);
 }
 
 StructureScene BuildStructureScene(const Workspace& ws) {

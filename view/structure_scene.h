@@ -83,8 +83,9 @@ struct StructureScene {
 // last mono frame placed its points, into `scene` (its lists reused, so that
 // a turning picture allocates nothing from frame to frame). Atoms and bonds
 // wholly outside the drawing area are left out. Empty when the picture is
-// no structure.
-void BuildStructureScene(const Workspace& ws, StructureScene& scene);
+// no structure. In stereo, `eye` is the eye offset whose points the last
+// frame placed (the cell's corners are mapped for it); 0 for the mono view.
+void BuildStructureScene(const Workspace& ws, StructureScene& scene, int eye = 0);
 StructureScene BuildStructureScene(const Workspace& ws);
 
 // The span of row dy of an atom (dx from dx1 to dx2); false when the row misses it.
