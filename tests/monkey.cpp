@@ -75,6 +75,7 @@ const char* const kAnswers[] = {
     "180", "0 0 0", "-", ".", "e", "1e", "+-1", "  7  ", "1 1 1 1", "0 0 0 0 0 0", "6", "8", "20", "40",
     "01234567890123456789012345678901234567890123456789",
     "AVeryLongNameOfSeveralWordsWithoutBlanksAtAll.vec", "copy.cif", "kyanite.cif", "(111)", "[1-10]", "c",
+    "fig.svg", "fig.pdf", "fig.png",
 };
 
 // Numbers as a user picks them: mostly small.

@@ -250,6 +250,10 @@ TEST_F(PictureFigure, StereoSizeScreenLookAndBackground) {
   EXPECT_EQ(Named(tri.get(), {"rect"}).size(), 1u);  // the screen's paper
   EXPECT_GT(Named(FindById(*tri, "picture"), {"line", "text"}).size(), 20u);
   ASSERT_EQ(Figure("tri.png", kSource + "/data/VECTOR/triacont.vec --size 300,200").exit_code, 0);
+  // A polyhedra file's edges, a pattern's circles.
+  ASSERT_EQ(Figure("cube.pdf", kSource + "/data/POLY/cube.phd").exit_code, 0);
+  ASSERT_EQ(Figure("pattern.svg", kSource + "/data/DIFF/al_fcc.hkl").exit_code, 0);
+  EXPECT_GT(Named(FindById(*Svg("pattern.svg"), "picture"), {"circle"}).size(), 20u);
 }
 
 TEST_F(PictureFigure, BadOptionsAreRefusedAndWriteNothing) {
