@@ -29,7 +29,7 @@ void NameAtomAt(const Workspace& ws, Ui& ui, int x, int y, std::string& under_po
   std::string atom;
   if (!ws.structure.empty() && InDrawingArea(x, y)) {
     const int number = VectorDrawnAt(ws, ui, x - kDrawingLeft, y - kDrawingTop - kWorkAreaTop);
-    if (number > 0) atom = DescribeAtom(ws, number);
+    if (number > 0) atom = DescribeAtom(ws, number, kMessageColumns);
   }
   if (atom == under_pointer) return;
   under_pointer = atom;

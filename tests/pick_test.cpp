@@ -102,6 +102,10 @@ TEST(DescribeAtom, LabelElementAndFractionalCoordinates) {
     if (ws.structure.atoms[i].site == 1 && !ws.structure.atoms[i].repeat) oxygen = static_cast<int>(i) + 1;
   ASSERT_GT(oxygen, 0);
   EXPECT_EQ(DescribeAtom(ws, oxygen), "O1 O 0.5000 0.0000 0.2500");
+  // Too long for the columns given: the element goes where the label names it.
+  EXPECT_EQ(DescribeAtom(ws, oxygen, 24), "O1 0.5000 0.0000 0.2500");
+  ws.structure.data.sites[1].label = "Apex";  // a label that does not name the element
+  EXPECT_EQ(DescribeAtom(ws, oxygen, 24), "Apex O 0.5000 0.0000 0.2500");
   EXPECT_EQ(DescribeAtom(ws, 0), "");
   EXPECT_EQ(DescribeAtom(ws, static_cast<int>(ws.structure.atoms.size()) + 1), "");
   // A vector moved off its atom's place is no atom any more.

@@ -69,13 +69,15 @@ class SrTiO3Picture {
     EXPECT_EQ(PickVectorAt(ws_, &scene_, 4, 4), 0);
     return {0, kDrawingLeft + 4, kDrawingTop + kWorkAreaTop + 4};
   }
-  // The message line's text for an atom: "LABEL ELEMENT x y z".
+  // The message line's text for an atom: "LABEL ELEMENT x y z", the element
+  // left out when that is too long for the line and the label names it.
   std::string Named(const Target& t) const {
     const StructureAtom& atom = ws_.structure.atoms[t.number - 1];
     const AtomSite& site = ws_.structure.data.sites[atom.site];
     char place[64];
     std::snprintf(place, sizeof place, "%.4f %.4f %.4f", atom.f[0], atom.f[1], atom.f[2]);
-    return site.label + " " + site.element + " " + place;
+    const std::string full = site.label + " " + site.element + " " + place;
+    return full.size() <= kMessageColumns ? full : site.label + " " + place;
   }
 
  private:
@@ -120,7 +122,8 @@ TEST(PickingThroughTheScreen, TheMessageLineNamesTheAtomUnderThePointer) {
     if (line.rfind("message: ", 0) == 0) messages.push_back(line.substr(9));
   EXPECT_EQ(messages, (std::vector<std::string>{picture.Named(a), picture.Named(b), picture.Named(a)}))
       << run.transcript;
-  EXPECT_EQ(picture.Named(a).substr(0, 7), "Sr1 Sr ");
+  EXPECT_EQ(picture.Named(a).substr(0, 4), "Sr1 ");
+  EXPECT_EQ(picture.Named(b).substr(0, 5), "O1 O ");
 }
 
 }  // namespace

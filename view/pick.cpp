@@ -40,7 +40,7 @@ int PickVectorAt(const Workspace& ws, const StructureScene* scene, int x, int y)
   return scene ? PickAtom(*scene, x, y) : PickPoint(ws, x, y);
 }
 
-std::string DescribeAtom(const Workspace& ws, int number) {
+std::string DescribeAtom(const Workspace& ws, int number, std::size_t columns) {
   const VectorNode* v = ws.store.FindVector(number);
   const StructureAtom* atom = v ? AtomOfVector(ws, *v) : nullptr;
   if (!atom || atom->site < 0 || static_cast<size_t>(atom->site) >= ws.structure.data.sites.size()) return "";
@@ -48,7 +48,9 @@ std::string DescribeAtom(const Workspace& ws, int number) {
   char place[64];
   // + 0.0: a coordinate of −0 reads 0.0000.
   std::snprintf(place, sizeof place, " %.4f %.4f %.4f", atom->f[0] + 0.0, atom->f[1] + 0.0, atom->f[2] + 0.0);
-  return site.label + " " + site.element + place;
+  const std::string full = site.label + " " + site.element + place;
+  const bool named_by_label = !site.element.empty() && site.label.starts_with(site.element);
+  return full.size() > columns && named_by_label ? site.label + place : full;
 }
 
 }  // namespace orv

@@ -2,6 +2,8 @@
 // line says of an atom. Draws nothing: the shell hands in the position (in
 // the drawing area's pixels) and the scene of the frame on the screen.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "model/workspace.h"
@@ -21,7 +23,9 @@ int PickVectorAt(const Workspace& ws, const StructureScene* scene, int x, int y)
 
 // Vector `number` as an atom of the structure: its site's label, its element
 // and its fractional coordinates to four decimals ("O1 O 0.5000 0.0000
-// 0.2500"); "" when that vector is no atom of a structure.
-std::string DescribeAtom(const Workspace& ws, int number);
+// 0.2500"); "" when that vector is no atom of a structure. Longer than
+// `columns`, the element is left out where the label begins with it
+// ("Sr1 1.0000 1.0000 0.0000"), so that the coordinates stay whole.
+std::string DescribeAtom(const Workspace& ws, int number, std::size_t columns = SIZE_MAX);
 
 }  // namespace orv

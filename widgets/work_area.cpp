@@ -26,10 +26,6 @@ void ShowPrompt(Ui& ui, std::string_view text) {
   ui.machine.Say("prompt", text);
 }
 
-// The message line holds this many characters; a longer message is cut
-// rather than drawn over the title beside it.
-constexpr std::size_t kMessageColumns = 26;
-
 void ShowMessage(Ui& ui, std::string_view text) {
   HiddenCursor hide(ui);
   FillDark(ui, 417, 5, 635, 18);

@@ -17,6 +17,10 @@ constexpr int kDrawingLeft = 69, kDrawingTop = 32, kDrawingRight = 583, kDrawing
 
 void UseWorkArea(Ui& ui);                  // viewport := the work area, clipping on
 void DrawTopBar(Ui& ui);                   // title and the empty prompt and message boxes
+// The message line holds this many characters; a longer message is cut
+// rather than drawn over the title beside it.
+constexpr std::size_t kMessageColumns = 26;
+
 void ShowPrompt(Ui& ui, std::string_view text);
 void ShowMessage(Ui& ui, std::string_view text);
 // Asks in the prompt box; an empty answer (or a right click) gives the default.
