@@ -25,6 +25,7 @@ class DeviceMachine : public Machine, private ScriptTarget {
   bool MousePresent() const override { return true; }
   int MouseButtons() override;
   void MousePosition(int& x, int& y, int& buttons) override;
+  void LastMousePosition(int& x, int& y) const override { x = ReportedX(), y = ReportedY(); }
   void MouseShow() override;
   void MouseHide() override;
   bool MouseVisible() const override { return show_count_ == 0; }

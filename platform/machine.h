@@ -63,6 +63,9 @@ class Machine {
   virtual bool MousePresent() const = 0;
   virtual int MouseButtons() = 0;         // 1 left, 2 right, 4 middle
   virtual void MousePosition(int& x, int& y, int& buttons) = 0;
+  // Where the pointer was at the last poll, without polling again: for
+  // watching it move between the looks at the buttons.
+  virtual void LastMousePosition(int& x, int& y) const = 0;
   virtual void MouseShow() = 0;           // nests with MouseHide; visible at counter 0
   virtual void MouseHide() = 0;
   virtual bool MouseVisible() const = 0;

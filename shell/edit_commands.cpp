@@ -4,6 +4,7 @@
 
 #include "model/numbers.h"
 #include "shell/main_screen.h"
+#include "shell/picking.h"
 #include "vectors/editing.h"
 #include "vectors/measure.h"
 #include "widgets/input.h"
@@ -17,8 +18,9 @@ namespace {
 
 std::string Ask(Ui& ui, std::string_view prompt) { return AskInLine(ui, prompt, "", 255); }
 
+// Vector numbers, typed or picked with the mouse.
 NumberPair AskPair(Workspace& ws, Ui& ui, std::string_view prompt) {
-  return ParseNumberPair(Ask(ui, prompt), ws.store.HighestNumber());
+  return ParseNumberPair(AskVectorNumbers(ws, ui, prompt), ws.store.HighestNumber());
 }
 
 void Show(Ui& ui, const Measurement& m) {
@@ -130,7 +132,7 @@ bool CarryOutEditCommand(Workspace& ws, Ui& ui, Command command) {
     case Command::IndicesOfVector:
     case Command::LengthOfVector: {
       const bool indices = command == Command::IndicesOfVector;
-      int n = IntOfText(Ask(ui, indices ? "indices of Vector # " : "length of Vector # "));
+      int n = IntOfText(AskVectorNumbers(ws, ui, indices ? "indices of Vector # " : "length of Vector # "));
       if (n > 0) Show(ui, indices ? ShowIndices(ws, n) : ShowLength(ws, n));
       break;
     }

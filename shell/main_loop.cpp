@@ -8,6 +8,7 @@
 #include "shell/main_screen.h"
 #include "shell/menu_commands.h"
 #include "shell/menus.h"
+#include "shell/picking.h"
 #include "shell/settings_panel.h"
 #include "shell/view_commands.h"
 #include "shell/viewer.h"
@@ -38,7 +39,7 @@ static void ChooseColour(Workspace& ws, Ui& ui, int colour) {
     ws.view.single_colour = colour;
   } else {
     std::string prompt = ws.colour_names[colour] + " to Vector # ";
-    std::string answer = AskInLine(ui, prompt, "", 255);
+    std::string answer = AskVectorNumbers(ws, ui, prompt);
     DrawTopBar(ui);
     int n = IntOfText(answer);
     if (n > 0) ColourVector(ws, n, colour);
@@ -162,15 +163,20 @@ void CarryOutCommand(Workspace& ws, Ui& ui, Command command, int buttons) {
 void RunMainLoop(Workspace& ws, Ui& ui) {
   Command command;
   int key;
+  std::string under_pointer;  // the atom the pointer rests on, as last named
   do {
-    InputEvent e = WaitCommand(ui);
+    InputEvent e;
+    {
+      AtomHover hover(ws, ui, under_pointer);
+      e = WaitCommand(ui);
+    }
     key = e.key;
     UseWorkArea(ui);
     if (ScreenShotKeyTaken(ui, key)) {
       // F12 or Print Screen: no command, and a turning picture turns on.
       SaveScreenShot(ui);
       command = Command::None;
-      RunViewLoop(ws, ui);
+      RunViewLoopNamingAtoms(ws, ui, under_pointer);
       continue;
     }
     command = ClickZone(kMainScreen, e.x, e.y);
@@ -183,7 +189,7 @@ void RunMainLoop(Workspace& ws, Ui& ui) {
     CarryOutCommand(ws, ui, command, e.buttons);
     // "Quit" ends here: drawing the picture once more (and its pause) would
     // outlast a short click and make the program wait for another input.
-    if (command != Command::Quit) RunViewLoop(ws, ui);
+    if (command != Command::Quit) RunViewLoopNamingAtoms(ws, ui, under_pointer);
   } while (key != kKeyEscape && command != Command::Quit);
   UseWorkArea(ui);
   FillDark(ui, 0, 1, 639, 452);

@@ -17,6 +17,7 @@
 #include "shell/file_chooser.h"
 #include "shell/main_screen.h"
 #include "shell/operator_editor.h"
+#include "shell/picking.h"
 #include "shell/viewer.h"
 #include "symmetry/execute.h"
 #include "symmetry/operators.h"
@@ -89,7 +90,7 @@ void OpenFile(Workspace& ws, Ui& ui) {
 }
 
 void SymmetryOperation(Workspace& ws, Ui& ui) {
-  NumberPair p = ParseNumberPair(AskInLine(ui, "<RETURN> or #1 #2:  ", "", 255), ws.vector_count());
+  NumberPair p = ParseNumberPair(AskVectorNumbers(ws, ui, "<RETURN> or #1 #2:  "), ws.vector_count());
   DrawTopBar(ui);
   // The note is up at once; after a while it shows how far the work has come.
   ProgressNote progress(ui, "executing symmetry operations", ws.progress_after_ms, true);
@@ -241,7 +242,8 @@ bool LoadPictureFile(Workspace& ws, Ui& ui, const std::string& host_path, const 
 
 void OpenPictureFile(Workspace& ws, Ui& ui, const std::string& host_path) {
   LoadPictureFile(ws, ui, host_path, InMessageBox(ui));
-  RunViewLoop(ws, ui);  // the picture comes up as after a command, before the first input
+  std::string under_pointer;
+  RunViewLoopNamingAtoms(ws, ui, under_pointer);  // the picture comes up as after a command, before the first input
 }
 
 // Each item reaches the operation of its own folder. "Cancel" (also a click

@@ -117,6 +117,37 @@ void UseSettings(Random& r, std::vector<std::string>& lines) {
   lines.push_back(Click(r.Between(90, 230), ItemY(r.Chance(70) ? 13 : 12)));
 }
 
+// Main-menu items that ask for vector numbers, which a click on the picture
+// answers: Delete, Undelete, Connect, Disconnect, Indices, Length, Angle,
+// Distance, Vertex Tiling, Delete Shorter, Delete Longer, Symmetry Operation.
+const int kVectorNumberItems[] = {6, 7, 8, 9, 11, 12, 13, 14, 16, 17, 18, 19};
+
+std::string InDrawingArea(Random& r, const char* verb) {
+  return std::string(verb) + " " + std::to_string(r.Between(69, 583)) + " " + std::to_string(r.Between(57, 444));
+}
+
+// A command that asks for vector numbers, answered by clicks on the picture
+// (on atoms or beside them), now and then a key or a move between them.
+void PickVectors(Random& r, std::vector<std::string>& lines) {
+  OpenMainMenu(r, lines);
+  lines.push_back(Click(r.Between(90, 230), ItemY(r.Pick(kVectorNumberItems))));
+  for (int n = r.Between(1, 4); n > 0; --n) {
+    if (r.Chance(20)) lines.push_back(InDrawingArea(r, "move"));
+    if (r.Chance(10)) lines.push_back("key " + SmallNumber(r));
+    lines.push_back(r.Chance(90) ? InDrawingArea(r, "click") : Click(r.Between(69, 583), r.Between(57, 444), SomeButton(r)));
+  }
+  if (r.Chance(80)) lines.push_back("key {Enter}");
+}
+
+// The pointer over the picture and about it, as a user reads the atoms' names.
+void MovePointer(Random& r, std::vector<std::string>& lines) {
+  for (int n = r.Between(1, 4); n > 0; --n) {
+    if (r.Chance(75)) lines.push_back(InDrawingArea(r, "move"));
+    else lines.push_back("move " + std::to_string(r.Between(60, 639)) + " " + std::to_string(r.Between(0, 479)));
+    if (r.Chance(50)) lines.push_back("wait " + std::to_string(r.Between(1, 40)));
+  }
+}
+
 // One action of the user: one or a few script lines.
 void AddAction(Random& r, std::vector<std::string>& lines) {
   const int kind = r.Below(100);
@@ -147,8 +178,10 @@ void AddAction(Random& r, std::vector<std::string>& lines) {
     } else {
       lines.push_back(Click(r.Between(85, 565), r.Chance(50) ? 206 : 219));
     }
-  } else if (kind < 58) {  // the drawing area
+  } else if (kind < 55) {  // the drawing area
     lines.push_back(Click(r.Between(66, 590), r.Between(26, 452), SomeButton(r)));
+  } else if (kind < 58) {
+    PickVectors(r, lines);
   } else if (kind < 62) {  // anywhere
     lines.push_back(Click(r.Between(0, 639), r.Between(0, 479), SomeButton(r)));
   } else if (kind < 72) {  // a view key
@@ -158,7 +191,7 @@ void AddAction(Random& r, std::vector<std::string>& lines) {
   } else if (kind < 95) {  // Enter, paging and the other named keys
     lines.push_back(std::string("key ") + (r.Chance(40) ? "{Enter}" : r.Pick(kNamedKeys)));
   } else if (kind < 98) {
-    lines.push_back("move " + std::to_string(r.Between(60, 639)) + " " + std::to_string(r.Between(0, 479)));
+    MovePointer(r, lines);
   } else if (kind < 99) {
     lines.push_back("wait " + std::to_string(r.Chance(80) ? r.Between(1, 100) : r.Between(100, 1000)));
   } else {

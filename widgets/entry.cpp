@@ -15,21 +15,43 @@ static std::string CutTo(std::string text, int max_length) {
   return text;
 }
 
+// A left click that types into the field: what it types is added (as far
+// as the field takes it) and the button waited up, so that a held click
+// types once. False when the click is not one to type.
+static bool TypedByClick(Ui& ui, const ClickTyping& click_typing, std::string& text) {
+  int x, y, buttons;
+  ui.machine.MousePosition(x, y, buttons);
+  std::optional<std::string> typed = click_typing(x, y, text);
+  if (!typed) return false;
+  if (text.size() + typed->size() <= static_cast<size_t>(kLineEntryLimit)) text += *typed;
+  while (MouseButtonState(ui) != 0) {
+  }
+  return true;
+}
+
 std::string LineEntry(Ui& ui, std::string_view default_text, int max_length, int x, int y,
-                      int text_colour, int erase_colour) {
+                      int text_colour, int erase_colour, const ClickTyping& click_typing) {
   std::string text(default_text);
+  auto show = [&] {
+    int width = 8 * static_cast<int>(text.size());
+    FillColour(ui, x + width, y, 223, y + 8, erase_colour);
+    ShadowText(ui, x, y, text_colour, text);
+  };
   int key = 255;
   Pause(ui);
   int state;
   do {
     state = MouseButtonState(ui);
+    if (state == 1 && click_typing && TypedByClick(ui, click_typing, text)) {
+      show();
+      state = 0;
+      continue;
+    }
     if (KeyWaiting(ui)) {
       key = ReadKeyByte(ui);
       if (key >= 32 && key <= 175 && static_cast<int>(text.size()) < kLineEntryLimit) text += static_cast<char>(key);
       if (key == kKeyBackspace && !text.empty()) text.pop_back();
-      int width = 8 * static_cast<int>(text.size());
-      FillColour(ui, x + width, y, 223, y + 8, erase_colour);
-      ShadowText(ui, x, y, text_colour, text);
+      show();
     }
   } while (state == 0 && key != kKeyEnter);
   std::string answer = state == 2 ? std::string() : text;

@@ -24,7 +24,23 @@ void ConfineMouse(Ui& ui, int x_min, int x_max, int y_min, int y_max) {
 
 void FreeMouse(Ui& ui) { ConfineMouse(ui, 0, kMaxX, 0, kMaxY); }
 
-int MouseButtonState(Ui& ui) { return ui.machine.MouseButtons(); }
+int MouseButtonState(Ui& ui) {
+  const int buttons = ui.machine.MouseButtons();
+  if (ui.pointer_moved) {
+    int x, y;
+    ui.machine.LastMousePosition(x, y);
+    if (x != ui.pointer_x || y != ui.pointer_y) {
+      ui.pointer_x = x, ui.pointer_y = y;
+      ui.pointer_moved(x, y);
+    }
+  }
+  return buttons;
+}
+
+void WatchPointer(Ui& ui, std::function<void(int x, int y)> moved) {
+  ui.pointer_moved = std::move(moved);
+  ui.machine.LastMousePosition(ui.pointer_x, ui.pointer_y);  // where it rests now is no move
+}
 bool KeyWaiting(Ui& ui) { return ui.machine.KeyPressed(); }
 int ReadKeyByte(Ui& ui) { return ui.machine.ReadKey(); }
 int UpCase(int key) { return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key; }

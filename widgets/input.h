@@ -1,5 +1,7 @@
 // Mouse and keyboard as the program's waits use them, the beep and the pause.
 #pragma once
+#include <functional>
+
 #include "platform/keys.h"
 #include "widgets/ui.h"
 
@@ -17,6 +19,9 @@ void StartMouse(Ui& ui);                       // the arrow cursor, whole-screen
 void ConfineMouse(Ui& ui, int x_min, int x_max, int y_min, int y_max);
 void FreeMouse(Ui& ui);                        // the whole screen again
 int MouseButtonState(Ui& ui);                  // buttons down now
+// From now on every look at the buttons that finds the pointer moved tells
+// `moved` its screen position; an empty function stops the watch.
+void WatchPointer(Ui& ui, std::function<void(int x, int y)> moved);
 bool KeyWaiting(Ui& ui);                       // a key can be read without waiting
 int ReadKeyByte(Ui& ui);                       // one byte; extended keys give 0, then the scan code
 int UpCase(int key);                           // a–z to A–Z; other bytes unchanged

@@ -3,6 +3,7 @@
 // the layer a large frame draws on beside the screen.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,14 @@ struct Ui {
   // What a frame of a structure builds (its scene), kept between frames so
   // that a turning picture allocates nothing; the viewer alone knows its type.
   std::shared_ptr<void> frame_scene;
+  // Set by the shell while a command asks for vector numbers: the number of
+  // the vector drawn at a pixel of the drawing area (relative to it), 0 for
+  // none. A left click there types it into the answer (AskInLine).
+  std::function<int(int x, int y)> pick_vector;
+  // Set through WatchPointer (widgets/input.h): told where the pointer went
+  // when a look at the buttons finds it moved, and where it was seen last.
+  std::function<void(int x, int y)> pointer_moved;
+  int pointer_x = -1, pointer_y = -1;
 };
 
 // Brackets drawing with the cursor hidden; nests.

@@ -3,6 +3,7 @@
 #include "widgets/draw.h"
 #include "widgets/entry.h"
 #include "widgets/fitted_text.h"
+#include "widgets/input.h"
 
 namespace orv {
 
@@ -25,10 +26,6 @@ void ShowPrompt(Ui& ui, std::string_view text) {
   ui.machine.Say("prompt", text);
 }
 
-// The message line holds this many characters; a longer message is cut
-// rather than drawn over the title beside it.
-constexpr std::size_t kMessageColumns = 26;
-
 void ShowMessage(Ui& ui, std::string_view text) {
   HiddenCursor hide(ui);
   FillDark(ui, 417, 5, 635, 18);
@@ -37,10 +34,30 @@ void ShowMessage(Ui& ui, std::string_view text) {
   ui.machine.Say("message", text);
 }
 
+// The text a left click types while a command asks for vector numbers;
+// none outside the drawing area, where the click ends the answer.
+static std::optional<std::string> PickedNumber(Ui& ui, int x, int y, const std::string& text) {
+  if (!InDrawingArea(x, y)) return std::nullopt;
+  const int number = ui.pick_vector(x - kDrawingLeft, y - kDrawingTop - kWorkAreaTop);
+  if (number <= 0) {
+    Beep(ui);
+    return std::string();
+  }
+  const bool blank = !text.empty() && text.back() != ' ';
+  return (blank ? " " : "") + std::to_string(number);
+}
+
 std::string AskInLine(Ui& ui, std::string_view prompt, std::string_view default_text, int max_length) {
   ShowPrompt(ui, prompt);
   int x = 8 * static_cast<int>(prompt.size()) + 10;
-  return LineEntry(ui, default_text, max_length, x, 8, 10, 8);
+  ClickTyping picking;
+  if (ui.pick_vector) picking = [&ui](int px, int py, const std::string& text) { return PickedNumber(ui, px, py, text); };
+  return LineEntry(ui, default_text, max_length, x, 8, 10, 8, picking);
+}
+
+bool InDrawingArea(int screen_x, int screen_y) {
+  return screen_x >= kDrawingLeft && screen_x <= kDrawingRight && screen_y >= kDrawingTop + kWorkAreaTop &&
+         screen_y <= kDrawingBottom + kWorkAreaTop;
 }
 
 void UseDrawingArea(Ui& ui) {
