@@ -37,14 +37,17 @@ class PointKeys {
   int n_, bits_, offset_;
 };
 
-// Open addressing, linear probing: key → node. A key's search starts at the slots of its cell in
-// external space, so that points near each other in the tiling lie near each
-// other in memory and the growth's look-ups mostly hit the cache.
+// Open addressing, linear probing: key → node. A key's search starts at the
+// slots of its cell in external space, so that points near each other in the
+// tiling lie near each other in memory and the growth's look-ups mostly hit
+// the cache. Where the cells turn out crowded (a model much sparser or denser
+// somewhere than its estimate), the table goes over to hashing the keys alone.
 class PointTable {
  public:
   static constexpr uint64_t kEmpty = ~uint64_t{0};
   static constexpr int32_t kAbsent = -2;
   static constexpr int kSlotsPerCell = 2;
+  static constexpr std::size_t kCrowdedRun = 64;  // probes
 
   // Cells of about `cell` edges across a cube of half-width reach; at most max_slots slots.
   PointTable(Real reach, int dim, Real cell, std::size_t max_slots) : dim_(dim), reach_(reach) {
@@ -56,7 +59,8 @@ class PointTable {
     ReserveLarge(slots_, cells * kSlotsPerCell);
     slots_.assign(cells * kSlotsPerCell, Slot{kEmpty, 0});
   }
-  std::size_t Home(const Coords& ext) const {
+  std::size_t Home(uint64_t key, const Coords& ext) const {
+    if (hashed_) return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 11) % slots_.size();
     std::size_t cell = 0;
     for (int k = dim_ - 1; k >= 0; --k) {
       const int64_t c = std::clamp(static_cast<int64_t>((ext[k] + reach_) / cell_), int64_t{0}, width_ - 1);
@@ -64,10 +68,10 @@ class PointTable {
     }
     return cell * kSlotsPerCell;
   }
-  int32_t Find(uint64_t key, std::size_t home) const {
-    for (std::size_t s = home;; s = s + 1 == slots_.size() ? 0 : s + 1) {
-      if (slots_[s].key == key) return slots_[s].value;
-      if (slots_[s].key == kEmpty) return kAbsent;
+  int32_t Find(uint64_t key, std::size_t home) {
+    for (std::size_t s = home, run = 0;; s = s + 1 == slots_.size() ? 0 : s + 1, ++run) {
+      if (slots_[s].key == key) return Probed(run, slots_[s].value);
+      if (slots_[s].key == kEmpty) return Probed(run, kAbsent);
     }
   }
   // False when the table is nine tenths full.
@@ -79,17 +83,33 @@ class PointTable {
     ++count_;
     return true;
   }
+  bool crowded() const { return crowded_ && !hashed_; }
+  // From now on hashing: every key again, node k being nodes[k].
+  void HashKeys(const std::vector<Index>& nodes, const PointKeys& keys) {
+    hashed_ = true;
+    std::fill(slots_.begin(), slots_.end(), Slot{kEmpty, 0});
+    count_ = 0;
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+      const uint64_t key = keys.Key(nodes[k]);
+      Insert(key, static_cast<int32_t>(k), Home(key, Coords{}));
+    }
+  }
 
  private:
   struct Slot {
     uint64_t key;
     int32_t value;
   };
+  int32_t Probed(std::size_t run, int32_t value) {
+    crowded_ = crowded_ || run > kCrowdedRun;
+    return value;
+  }
   std::vector<Slot> slots_;
   std::size_t count_ = 0;
   int dim_;
   Real reach_, cell_ = 1;
   int64_t width_ = 1;
+  bool crowded_ = false, hashed_ = false;
 };
 
 Real Dot(const Vector3& a, const Vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
@@ -152,6 +172,12 @@ class Classifier {
   Vector3 External(const Coords& c, int domain) const {
     return {c[0] + external_[domain][0], c[1] + external_[domain][1], c[2] + external_[domain][2]};
   }
+  // The longest external part of a domain's position.
+  Real LongestOffset() const {
+    Real longest = 0;
+    for (int d = 0; d < domains_; ++d) longest = std::max(longest, std::sqrt(Dot(external_[d], external_[d])));
+    return longest;
+  }
   // Whether an edge from a point of domain a along e_j ends on domain b's
   // point: their positions' external parts are the same.
   bool SameExternalOffset(int a, int b) const {
@@ -196,7 +222,7 @@ Refusal Grow(const Classifier& c, const PointKeys& keys, int n, int64_t most_nod
     const uint16_t mask = c.Classify(at, &go_on);
     if (!go_on) return -1;
     const uint64_t key = keys.Key(m);
-    const std::size_t home = table.Home(at);
+    const std::size_t home = table.Home(key, at);
     const int32_t found = table.Find(key, home);
     if (found != PointTable::kAbsent) return found;
     const int32_t node = static_cast<int32_t>(walk.nodes.size());
@@ -230,6 +256,7 @@ Refusal Grow(const Classifier& c, const PointKeys& keys, int n, int64_t most_nod
         if (sign > 0 && node >= 0) walk.steps.emplace_back(static_cast<int32_t>(q), node);
       }
     }
+    if (table.crowded()) table.HashKeys(walk.nodes, keys);
   }
   return {};
 }
@@ -309,7 +336,7 @@ Refusal BuildTiling(const QuasiModel& model, Real radius, Progress& progress, Ti
   const PointKeys keys(e.n);
   const int64_t expected = static_cast<int64_t>(estimate * 1.1) + 1000;
   // Two slots for each point walked through.
-  const Real reach = radius_edges + 2 * longest, density = TilingDensity(model) * std::pow(model.edge, e.external);
+  const Real reach = radius_edges + 2 * longest + classifier.LongestOffset(), density = TilingDensity(model) * std::pow(model.edge, e.external);
   const Real cell = density > 0 ? std::pow(kKeysPerPoint * density, -1.0 / e.external) : 0.5;
   PointTable table(reach, e.external, cell, static_cast<std::size_t>(8 * max_points + 100000));
   Walk walk;

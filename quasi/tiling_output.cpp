@@ -111,8 +111,9 @@ std::string TilingVectorFileText(const TilingPatch& patch, Refusal* refusal) {
 }
 
 std::string TilingXyzText(const TilingPatch& patch, std::string_view model_name) {
-  std::string out = std::to_string(patch.size()) + "\n" + patch.model.title + " (" + std::string(model_name) +
-                    "), cut and project, edge " + RealToTextBare(patch.model.edge, 0, 4) + " A\n";
+  std::string out = std::to_string(patch.size()) + "\n" + patch.model.title;
+  if (patch.model.title != model_name) out += " (" + std::string(model_name) + ")";
+  out += ", cut and project, edge " + RealToTextBare(patch.model.edge, 0, 4) + " A\n";
   out.reserve(out.size() + patch.size() * 40);  // a line of a plane tiling is some 33 bytes
   PreferLargePages(out.data(), out.capacity());
   for (std::size_t k = 0; k < patch.size(); ++k) {

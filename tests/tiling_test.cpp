@@ -212,5 +212,35 @@ TEST_F(Tiling, WrittenVectorFileReopens) {
   }
 }
 
+// What the screen relies on: a stop asked for leaves the patch as it was;
+// a picture is refused for a custom embedding and past the workspace's limits.
+TEST_F(Tiling, StopsAndRefusesLeavingThingsAsTheyWere) {
+  struct StopAtOnce final : Progress {
+    bool Step(int64_t, int64_t) override { return false; }
+  } stop;
+  QuasiModel model;
+  ASSERT_TRUE(LoadQuasiModel("ammann-beenker", model).ok());
+  TilingPatch patch;
+  patch.position.push_back({1, 2, 3});
+  EXPECT_TRUE(BuildTiling(model, 50, stop, patch).stopped());
+  EXPECT_EQ(patch.size(), 1u);
+  EXPECT_EQ(BuildTiling(model, 50, SilentProgress(), patch, 1000).message(),
+            "some 9480 points, more than 1000; a smaller radius");
+
+  ASSERT_TRUE(BuildTiling(model, 5, SilentProgress(), patch).ok());
+  auto ws = std::make_unique<Workspace>();
+  ws->vector_limit = static_cast<int>(patch.size()) - 1;
+  EXPECT_FALSE(TilingToWorkspace(patch, *ws).ok());
+  EXPECT_EQ(ws->vector_count(), 0);
+  ws->vector_limit = kMaxVectorNumber;
+  ASSERT_TRUE(TilingToWorkspace(patch, *ws).ok());
+  EXPECT_EQ(ws->settings.lattice_matrix, 15);
+  EXPECT_EQ(static_cast<std::size_t>(ws->connection_count()), patch.edges.size());
+  patch.model.embedding.name = EmbeddingName::kCustom;
+  Refusal refused;
+  EXPECT_EQ(TilingVectorFileText(patch, &refused), "");
+  EXPECT_NE(refused.message().find("custom embedding"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace orv
