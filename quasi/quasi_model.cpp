@@ -95,8 +95,8 @@ class ModelReader {
   std::string section_;
   std::vector<std::string> headers_seen_;  // but [domain]
   QuasiModel model_;
-  int dimension_ = 0, dimension_line_ = 0, embedding_line_ = 0;
-  bool named_ = false, title_seen_ = false, edge_seen_ = false, shift_given_ = false;
+  int dimension_ = 0, embedding_line_ = 0;
+  bool named_ = false, edge_seen_ = false, shift_given_ = false;
   int rows_ = 0, shift_line_ = 0;
   std::vector<Real> shift_;
   std::vector<int> domain_lines_;
@@ -123,7 +123,6 @@ Refusal ModelReader::Header(std::string_view header) {
   for (const std::string& seen : headers_seen_)
     if (seen == section_) return Fail("section [", section_, "] again");
   headers_seen_.push_back(section_);
-  if (section_ == "dimension") dimension_line_ = line_;
   if (section_ == "embedding") embedding_line_ = line_;
   if (section_ == "shift") shift_line_ = line_;
   return {};

@@ -13,6 +13,8 @@
 
 #include "files/vector_file.h"
 #include "lattice/bases.h"
+#include "view/projection.h"
+#include "quasi/hyperspace.h"
 #include "quasi/tiling.h"
 #include "quasi/tiling_output.h"
 
@@ -184,7 +186,7 @@ TEST_F(Tiling, PenroseVertexStarsOccurAsPowersOfTau) {
 
 // A patch written as a vector file reads back with the same points (their
 // lattice components in the record's basis project onto the same places in
-// external space) and the same edges.
+// external space, and onto π⊥ in internal space) and the same edges.
 TEST_F(Tiling, WrittenVectorFileReopens) {
   for (const char* name : {"penrose", "ammann-beenker", "icosahedral"}) {
     QuasiModel model;
@@ -204,6 +206,22 @@ TEST_F(Tiling, WrittenVectorFileReopens) {
       ASSERT_NEAR(v.x, p[0], 1e-6) << name << " vector " << v.number;
       ASSERT_NEAR(v.y, p[1], 1e-6) << name << " vector " << v.number;
       ASSERT_NEAR(v.z, p[2], 1e-6) << name << " vector " << v.number;
+    }
+    // "Vi": the same points in internal space, at π⊥ of their lattice points.
+    Hyperspace space;
+    ASSERT_TRUE(Hyperspace::Make(model.embedding, space).ok());
+    ws->settings.internal_space = true;
+    ws->settings.external_space = false;
+    ProjectVectors(ws->lattice, ws->settings, ws->store);
+    for (const VectorNode& v : ws->store.vectors) {
+      const std::size_t k = static_cast<std::size_t>(v.number - 1);
+      Hyper x{};
+      for (int j = 0; j < model.dimension(); ++j) x[j] = patch.index[k][j] + model.domains[patch.domain[k]].position[j];
+      Vector3 u = space.Internal(x);
+      if (ws->settings.dimension == 5) u = {0, u[0], u[1]};  // a plane internal space is shown at depth 0
+      ASSERT_NEAR(v.x, u[0] * model.edge, 1e-6) << name << " vector " << v.number;
+      ASSERT_NEAR(v.y, u[1] * model.edge, 1e-6) << name << " vector " << v.number;
+      ASSERT_NEAR(v.z, u[2] * model.edge, 1e-6) << name << " vector " << v.number;
     }
     std::set<std::pair<int, int>> written, read;
     for (const auto& [a, c] : patch.edges) written.insert({a + 1, c + 1});
