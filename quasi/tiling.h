@@ -14,7 +14,8 @@
 
 namespace orv {
 
-// The most points a patch holds (some 120 bytes each while it is built).
+// The most points a patch holds: some 140 (plane) to 190 (space) bytes each
+// while it is built, 4 000 000 Penrose points in some 3 s and 550 MB.
 constexpr int64_t kMaxTilingPoints = 4000000;
 constexpr Real kMaxTilingRadius = 100000;  // Å
 
