@@ -9,6 +9,7 @@
 #include "app/export_command.h"
 #include "app/options.h"
 #include "app/pattern_command.h"
+#include "app/tiling_command.h"
 #include "model/workspace.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvanta: %s\n%s", error.c_str(), orv::kUsage);
     // The batch commands' errors all end in 1, as their callers (scripts) expect.
     const bool batch = std::any_of(args.begin(), args.end(), [](const std::string& a) {
-      return a == "--pattern" || a == "--export" || a == "--rotate" || a == "--zoom" || a == "--stereo" ||
+      return a == "--pattern" || a == "--tiling" || a == "--radius" || a == "--edge" || a == "--shift" ||
+             a == "--export" || a == "--rotate" || a == "--zoom" || a == "--stereo" ||
              a == "--colour" || a == "--numbers" || a == "--vectors" || a == "--connections";
     });
     return batch ? 1 : 2;
@@ -87,6 +89,12 @@ int main(int argc, char** argv) {
     options.pattern.cif = Absolute(options.pattern.cif);
   }
   if (options.figure.given()) options.figure.output = Absolute(options.figure.output);
+  if (options.tiling.given()) {
+    options.tiling.output = Absolute(options.tiling.output);
+    // A model named by a path is found from the start folder; a shipped name stays.
+    std::error_code exists_ec;
+    if (fs::exists(options.tiling.model, exists_ec)) options.tiling.model = Absolute(options.tiling.model);
+  }
   options.file = Absolute(options.file);
   if (!options.workdir.empty()) {
     fs::current_path(options.workdir, ec);
@@ -97,6 +105,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!options.pattern.cif.empty()) return orv::RunPatternCommand(options.pattern);
+  if (options.tiling.given()) return orv::RunTilingCommand(options.tiling);
   if (options.workdir.empty() && !options.figure.given() && !orv::HoldsProgramFiles(".") &&
       !MoveToHomeWorkingFolder())
     return 1;

@@ -26,6 +26,14 @@ const char kUsage[] =
     "    --hmax N         every one with |h|, |k|, |l| <= N (default 8)\n"
     "    -o OUT           the file to write (default: CIF's name with .hkl in the\n"
     "                     current folder; - for standard output)\n"
+    "  --tiling MODEL     write a patch of a quasicrystal model by cut and project\n"
+    "                     and exit, without a window; MODEL is a model file (.qc)\n"
+    "                     or penrose, ammann-beenker or icosahedral:\n"
+    "    --radius R       every point within R Angstrom of the origin\n"
+    "    --edge A         the tile edge in Angstrom (default: the model's)\n"
+    "    --shift G1,...   the phason shift, one number a dimension (default: the\n"
+    "                     model's; for penrose they sum to 0)\n"
+    "    -o OUT           OUT.vec a vector file, OUT.xyz standard XYZ\n"
     "  --figure OUT FILE  draw FILE's picture alone, cropped, as a figure for a paper:\n"
     "                     .svg, .pdf or .png by OUT's name; a structure in its\n"
     "                     style with shaded atoms, its cell, a legend and axes,\n"
@@ -83,6 +91,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     else if (a == "--dmin") { if (!value(out.pattern.dmin)) return false; }
     else if (a == "--hmax") { if (!value(out.pattern.hmax)) return false; }
     else if (a == "-o") { if (!value(out.pattern.output)) return false; }
+    else if (a == "--tiling") { if (!value(out.tiling.model)) return false; }
+    else if (a == "--radius") { if (!value(out.tiling.radius)) return false; }
+    else if (a == "--edge") { if (!value(out.tiling.edge)) return false; }
+    else if (a == "--shift") { if (!value(out.tiling.shift)) return false; }
     else if (a == "--export" || a == "--figure") {
       if (!out.figure.output.empty()) {
         *error = "one of --export and --figure, once";
@@ -125,6 +137,23 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       *error = "unknown option \"" + a + "\"";
       return false;
     }
+  }
+  TilingOptions& t = out.tiling;
+  if (!t.given() && (!t.radius.empty() || !t.edge.empty() || !t.shift.empty())) {
+    *error = "--radius, --edge and --shift go with --tiling";
+    return false;
+  }
+  if (t.given()) {
+    if (!out.pattern.cif.empty() || out.figure.given() || !out.file.empty()) {
+      *error = "--tiling writes a file and takes no --pattern, --export, --figure or FILE";
+      return false;
+    }
+    if (t.radius.empty() || out.pattern.output.empty()) {
+      *error = "--tiling needs --radius R and -o OUT";
+      return false;
+    }
+    t.output = out.pattern.output;  // -o is shared with --pattern
+    out.pattern.output.clear();
   }
   const PatternOptions& p = out.pattern;
   if (p.cif.empty() && (p.probe != "xray" || !p.dmin.empty() || !p.hmax.empty() || !p.output.empty())) {

@@ -15,6 +15,15 @@ struct PatternOptions {
   std::string output;        // empty: the CIF's name with .hkl, in the current folder; "-": standard output
 };
 
+// orvanta --tiling MODEL --radius R -o OUT: a patch of a quasicrystal model
+// written as OUT (.vec or .xyz), no window. Values as given; checked when it runs.
+struct TilingOptions {
+  std::string model;         // a model file or a shipped name; empty: no tiling asked for
+  std::string radius, edge, shift;
+  std::string output;
+  bool given() const { return !model.empty(); }
+};
+
 // orvanta --export OUT FILE: FILE's picture in the view the options set,
 // written as OUT (by its extension), no window; --figure OUT FILE: the
 // picture alone as a figure for a paper. Values as given; checked when the
@@ -40,6 +49,7 @@ struct Options {
   std::string file;          // a picture file to open at start-up; empty: none
   MachineOptions machine;
   PatternOptions pattern;
+  TilingOptions tiling;
   ExportOptions figure;
   bool help = false, version = false;
 };

@@ -5,12 +5,12 @@
 #   orvanta_system    platform/ without devices: paths, the in-memory screen, code page, font
 #   orvanta_platform  platform/ devices: machines, input scripts, PNG; SDL and libpng stay inside
 #   orvanta_model     model/: the Workspace record, vector store, matrices, number texts (standard library only)
-#   orvanta_cores     vectors/ files/ view/ print/ diffraction/ lattice/ symmetry/: drawing-free commands; the CIF API and cairo inside
+#   orvanta_cores     vectors/ files/ view/ print/ diffraction/ lattice/ symmetry/ quasi/: drawing-free commands; the CIF API and cairo inside
 #   orvanta_widgets   widgets/: buttons, menus, entries, notes (no cores)
 #   orvanta_ui        shell/: screens, dialogs and the commands that ask, run and show
 set(ORVANTA_ROOT "${CMAKE_CURRENT_LIST_DIR}/..")
 cmake_path(NORMAL_PATH ORVANTA_ROOT)
-set(ORVANTA_CORE_FOLDERS vectors files view print diffraction lattice symmetry)
+set(ORVANTA_CORE_FOLDERS vectors files view print diffraction lattice symmetry quasi)
 
 # The CIF API (Debian libcif-dev) reads CIFs for files/; only the cores see it.
 find_package(PkgConfig REQUIRED)

@@ -109,4 +109,15 @@ PageComparison ComparePdfWithPostScript(const std::string& pdf, const std::strin
   return c;
 }
 
+CommandRun RunProgramIn(const std::string& folder, const std::string& args) {
+  return RunShell("cd '" + folder + "' && '" + ORVANTA_BINARY + "' " + args);
+}
+
+std::map<std::string, std::string> FilesUnder(const std::string& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = ReadAll(entry.path());
+  return files;
+}
+
 }  // namespace orv::testing_support

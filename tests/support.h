@@ -2,6 +2,7 @@
 // driven by a script in such a folder, and a progress that records its steps.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ struct CommandRun {
   std::string out, err;
 };
 CommandRun RunShell(const std::string& command);
+// The program (ORVANTA_BINARY) started in folder with args (shell words).
+CommandRun RunProgramIn(const std::string& folder, const std::string& args);
+// Every regular file below root, by its path from root, with its bytes.
+std::map<std::string, std::string> FilesUnder(const std::string& root);
 
 // A PDF page, rendered by poppler (pdftoppm), against a PostScript page,
 // rendered by Ghostscript, both at 72 dpi in gray into folder. A pixel is

@@ -1,0 +1,187 @@
+#include "quasi/window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace orv {
+
+namespace {
+
+constexpr Real kHullTolerance = 1e-9;
+
+Real Dot(const Vector3& a, const Vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vector3 Minus(const Vector3& a, const Vector3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vector3 Cross(const Vector3& a, const Vector3& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+Real Norm(const Vector3& a) { return std::sqrt(Dot(a, a)); }
+
+Vector3 TieDirection(int dim) {
+  Vector3 t = kTieDirection;
+  if (dim == 2) t[2] = 0;
+  const Real length = Norm(t);
+  return {t[0] / length, t[1] / length, t[2] / length};
+}
+
+Real Circumradius(const std::vector<Vector3>& corners) {
+  Real r = 0;
+  for (const Vector3& c : corners) r = std::max(r, Norm(c));
+  return r;
+}
+
+// Andrew's monotone chain: the hull counter-clockwise, no collinear corners.
+std::vector<Vector3> PolygonHull(std::vector<Vector3> p) {
+  if (p.size() < 3) return {};
+  std::sort(p.begin(), p.end(), [](const Vector3& a, const Vector3& b) { return a[0] < b[0] || (a[0] == b[0] && a[1] < b[1]); });
+  auto turn = [](const Vector3& o, const Vector3& a, const Vector3& b) {
+    return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+  };
+  std::vector<Vector3> hull(2 * p.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && turn(hull[k - 2], hull[k - 1], p[i]) <= kHullTolerance) --k;
+    hull[k++] = p[i];
+  }
+  for (std::size_t i = p.size() - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && turn(hull[k - 2], hull[k - 1], p[i]) <= kHullTolerance) --k;
+    hull[k++] = p[i];
+  }
+  hull.resize(k > 1 ? k - 1 : k);
+  return hull;
+}
+
+Refusal PolygonWindow(const std::vector<Vector3>& points, Window& out) {
+  std::vector<Vector3> flat;
+  for (const Vector3& p : points) flat.push_back({p[0], p[1], 0});
+  out.corners = PolygonHull(flat);
+  if (out.corners.size() < 3) return Refuse("the polygon's vertices enclose no area");
+  const std::size_t n = out.corners.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vector3& a = out.corners[i];
+    const Vector3& b = out.corners[(i + 1) % n];
+    out.measure += (a[0] * b[1] - b[0] * a[1]) / 2;
+    const Vector3 edge = Minus(b, a);
+    const Real length = Norm(edge);
+    const Vector3 normal{edge[1] / length, -edge[0] / length, 0};  // outward for a counter-clockwise hull
+    out.faces.push_back({normal, Dot(normal, a)});
+  }
+  return {};
+}
+
+// The faces of the hull of a few points: every plane through three of them
+// with all the others on one side, once; each face's area times its distance
+// from 0 over three adds up to the volume.
+Refusal PolyhedronWindow(const std::vector<Vector3>& p, Window& out) {
+  const std::size_t n = p.size();
+  Vector3 centre{};
+  for (const Vector3& v : p)
+    for (int k = 0; k < 3; ++k) centre[k] += v[k] / static_cast<Real>(n);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i + 1; j < n; ++j)
+      for (std::size_t k = j + 1; k < n; ++k) {
+        Vector3 normal = Cross(Minus(p[j], p[i]), Minus(p[k], p[i]));
+        const Real length = Norm(normal);
+        if (length < kHullTolerance) continue;
+        for (Real& c : normal) c /= length;
+        if (Dot(normal, Minus(centre, p[i])) > 0)
+          for (Real& c : normal) c = -c;
+        const Real offset = Dot(normal, p[i]);
+        bool face = true;
+        for (const Vector3& q : p) face = face && Dot(normal, q) <= offset + kHullTolerance;
+        const bool known = std::any_of(out.faces.begin(), out.faces.end(), [&](const HalfSpace& h) {
+          return Dot(h.normal, normal) > 1 - kHullTolerance && std::fabs(h.offset - offset) < 1e-7;
+        });
+        if (face && !known) out.faces.push_back({normal, offset});
+      }
+  if (out.faces.size() < 4) return Refuse("the polyhedron's vertices enclose no volume");
+  for (const HalfSpace& h : out.faces) {
+    std::vector<Vector3> on;  // the face's corners, ordered about their middle
+    Vector3 middle{};
+    for (const Vector3& q : p)
+      if (std::fabs(Dot(h.normal, q) - h.offset) < 1e-7) on.push_back(q);
+    for (const Vector3& q : on)
+      for (int k = 0; k < 3; ++k) middle[k] += q[k] / static_cast<Real>(on.size());
+    const Vector3 u = Minus(on[0], middle);
+    const Vector3 w = Cross(h.normal, u);
+    std::sort(on.begin(), on.end(), [&](const Vector3& a, const Vector3& b) {
+      return std::atan2(Dot(Minus(a, middle), w), Dot(Minus(a, middle), u)) <
+             std::atan2(Dot(Minus(b, middle), w), Dot(Minus(b, middle), u));
+    });
+    Real area = 0;
+    for (std::size_t i = 0; i < on.size(); ++i)
+      area += Dot(h.normal, Cross(Minus(on[i], middle), Minus(on[(i + 1) % on.size()], middle))) / 2;
+    out.measure += area * h.offset / 3;
+    for (const Vector3& q : on)
+      if (std::none_of(out.corners.begin(), out.corners.end(), [&](const Vector3& c) { return Norm(Minus(c, q)) < 1e-7; }))
+        out.corners.push_back(q);
+  }
+  return {};
+}
+
+// The projection of the unit hypercube centred on 0: its 2^n corners' hull.
+std::vector<Vector3> HypercubeCorners(const QuasiEmbedding& e) {
+  std::vector<Vector3> corners;
+  for (int mask = 0; mask < (1 << e.n); ++mask) {
+    Vector3 u{};
+    for (int j = 0; j < e.n; ++j)
+      for (int k = 0; k < e.internal; ++k) u[k] += ((mask >> j) & 1 ? 0.5 : -0.5) * e.perpendicular[j][k];
+    corners.push_back(u);
+  }
+  return corners;
+}
+
+}  // namespace
+
+bool Window::Contains(const Vector3& u) const {
+  static const Vector3 tie2 = TieDirection(2), tie3 = TieDirection(3);
+  const Vector3& t = dim == 2 ? tie2 : tie3;
+  if (ball) {
+    const Real s = Dot(u, u) - radius * radius;
+    return s < -kWindowTolerance || (s <= kWindowTolerance && Dot(u, t) > 0);
+  }
+  for (const HalfSpace& h : faces) {
+    const Real s = Dot(h.normal, u) - h.offset;
+    if (s > kWindowTolerance || (s >= -kWindowTolerance && Dot(h.normal, t) <= 0)) return false;
+  }
+  return true;
+}
+
+Refusal ConvexWindow(const std::vector<Vector3>& points, int dim, Window& out) {
+  Window w;
+  w.dim = dim;
+  if (Refusal refused = dim == 2 ? PolygonWindow(points, w) : PolyhedronWindow(points, w)) return refused;
+  w.circumradius = Circumradius(w.corners);
+  out = std::move(w);
+  return {};
+}
+
+Refusal MakeWindow(const OccupationDomain& domain, const QuasiEmbedding& embedding, Window& out) {
+  const int dim = embedding.internal;
+  switch (domain.shape) {
+    case WindowShape::kSphere: {
+      Window w;
+      w.dim = dim;
+      w.ball = true;
+      w.radius = w.circumradius = domain.radius;
+      w.measure = dim == 2 ? std::numbers::pi * domain.radius * domain.radius
+                           : 4 * std::numbers::pi * std::pow(domain.radius, 3) / 3;
+      out = std::move(w);
+      return {};
+    }
+    case WindowShape::kHypercube:
+      if (embedding.external + embedding.internal != embedding.n)
+        return Refuse("the projected hypercube needs external and internal dimensions that add up to ", embedding.n,
+                      "; give the window's sections as polygons");
+      return ConvexWindow(HypercubeCorners(embedding), dim, out);
+    case WindowShape::kPolygon:
+      if (dim != 2) return Refuse("a polygon is a window of a 2-dimensional internal space, this one has ", dim);
+      return ConvexWindow(domain.vertices, 2, out);
+    case WindowShape::kPolyhedron:
+      if (dim != 3) return Refuse("a polyhedron is a window of a 3-dimensional internal space, this one has ", dim);
+      return ConvexWindow(domain.vertices, 3, out);
+  }
+  return Refuse("unknown window shape");
+}
+
+}  // namespace orv
