@@ -24,10 +24,13 @@ TEST(WindowInput, TapsReachMenusTheChooserAndTheMainLoop) {
   // "MAIN", "Open File", the first name (cubic_f.vec); again on the picture,
   // where the picture's wait looks at the buttons before the main loop does;
   // then "Quit". Each tap rests until the program has looked at the buttons
-  // (it reads the pointer's position then), longer where it draws a picture.
-  const std::string open = Tap(30, 125, 0.4) + Tap(150, 71, 0);
-  const std::string driver = open + "await_line 'choose: 12 files'\n" + Tap(60, 99, 0.8) +  //
-                             open + "await_line 'choose: 12 files' 2\n" + Tap(60, 99, 0.8) + Tap(30, 59, 0);
+  // (it reads the pointer's position then), longer where it draws a picture:
+  // the rests leave room for the sanitized build on a busy machine, where a
+  // tap that comes while the picture is still being drawn ends its wait
+  // instead of reaching "MAIN".
+  const std::string open = Tap(30, 125, 1.0) + Tap(150, 71, 0);
+  const std::string driver = open + "await_line 'choose: 12 files'\n" + Tap(60, 99, 2.0) +  //
+                             open + "await_line 'choose: 12 files' 2\n" + Tap(60, 99, 2.0) + Tap(30, 59, 0);
   ProgramRun run = harness::RunDriven("window-taps", driver);
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   const std::vector<std::string> lines = harness::TranscriptLines(run);
