@@ -1,4 +1,5 @@
 #include "app/export_command.h"
+#include "app/fail.h"
 
 #include <algorithm>
 #include <array>
@@ -34,11 +35,6 @@ namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
-
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "orvanta: %s\n", message.c_str());
-  return 1;
-}
 
 bool EndsWithNoCase(std::string_view name, std::string_view ending) {
   if (name.size() < ending.size()) return false;

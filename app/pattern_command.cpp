@@ -1,4 +1,5 @@
 #include "app/pattern_command.h"
+#include "app/fail.h"
 
 #include <charconv>
 #include <cmath>
@@ -17,11 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMaxPatternReflections = 5000000;  // some 500 MB while written
-
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "orvanta: %s\n", message.c_str());
-  return 1;
-}
 
 template <typename Number>
 bool ParseWhole(const std::string& text, Number& value) {

@@ -1,4 +1,5 @@
 #include "app/tiling_command.h"
+#include "app/fail.h"
 
 #include <charconv>
 #include <cmath>
@@ -16,11 +17,6 @@ namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
-
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "orvanta: %s\n", message.c_str());
-  return 1;
-}
 
 bool ParseReal(std::string_view text, Real& value) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

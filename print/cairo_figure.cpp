@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "print/cairo_handles.h"
 #include "print/figure_canvas.h"
 #include "print/page_text.h"
 
@@ -171,24 +172,6 @@ class CairoCanvas : public FigureCanvas {
   std::string font_;
   double font_size_ = 0;
 };
-
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-struct SurfaceGone {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextGone {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceGone>;
-using Context = std::unique_ptr<cairo_t, ContextGone>;
-
-Refusal CairoFailed(cairo_status_t status) {
-  return Refuse("Cannot draw the figure: ", cairo_status_to_string(status), " !");
-}
 
 // Draws the page on surface (scaled by scale) and finishes it; the status of
 // the drawing. An image gets white paper under a page in gray and its marks

@@ -8,24 +8,12 @@
 #include <memory>
 #include <numbers>
 
+#include "print/cairo_handles.h"
 #include "print/picture_figure.h"
 
 namespace orv {
 
 namespace {
-
-struct SurfaceGone {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextGone {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-struct PatternGone {
-  void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceGone>;
-using Context = std::unique_ptr<cairo_t, ContextGone>;
-using Pattern = std::unique_ptr<cairo_pattern_t, PatternGone>;
 
 void SetRgb(cairo_t* cr, int32_t rgb) {
   cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
@@ -173,13 +161,6 @@ void Draw(cairo_t* cr, const FigureLayout& layout, double scale) {
   LegendAndAxes(cr, layout);
 }
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-Refusal Failed(cairo_status_t status) { return Refuse("Cannot draw the figure: ", cairo_status_to_string(status), " !"); }
-
 }  // namespace
 
 Refusal PictureCairoBytes(const FigureLayout& layout, FigureFormat format, const PictureFigureOptions& options,
@@ -190,10 +171,10 @@ Refusal PictureCairoBytes(const FigureLayout& layout, FigureFormat format, const
     {
       Context cr(cairo_create(pdf.get()));
       Draw(cr.get(), layout, layout.scale);
-      if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return Failed(cairo_status(cr.get()));
+      if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return CairoFailed(cairo_status(cr.get()));
     }
     cairo_surface_finish(pdf.get());
-    if (cairo_surface_status(pdf.get()) != CAIRO_STATUS_SUCCESS) return Failed(cairo_surface_status(pdf.get()));
+    if (cairo_surface_status(pdf.get()) != CAIRO_STATUS_SUCCESS) return CairoFailed(cairo_surface_status(pdf.get()));
     return {};
   }
   // A PNG: the size asked for in pixels, else the content at the resolution asked for.
@@ -211,11 +192,11 @@ Refusal PictureCairoBytes(const FigureLayout& layout, FigureFormat format, const
   {
     Context cr(cairo_create(image.get()));
     Draw(cr.get(), layout, scale);
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return Failed(cairo_status(cr.get()));
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return CairoFailed(cairo_status(cr.get()));
   }
   cairo_surface_flush(image.get());
   const cairo_status_t status = cairo_surface_write_to_png_stream(image.get(), AppendBytes, &bytes);
-  if (status != CAIRO_STATUS_SUCCESS) return Failed(status);
+  if (status != CAIRO_STATUS_SUCCESS) return CairoFailed(status);
   return {};
 }
 
