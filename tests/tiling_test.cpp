@@ -202,7 +202,8 @@ TEST_F(Tiling, WrittenVectorFileReopens) {
     ASSERT_EQ(static_cast<std::size_t>(ws->vector_count()), patch.size()) << name;
     EXPECT_TRUE(ws->settings.external_space);
     for (const VectorNode& v : ws->store.vectors) {
-      const Vector3& p = patch.position[v.number - 1];
+      Vector3 p = patch.position[v.number - 1];
+      if (ws->settings.dimension == 5) p = {0, p[0], p[1]};  // a plane tiling is shown face-on
       ASSERT_NEAR(v.x, p[0], 1e-6) << name << " vector " << v.number;
       ASSERT_NEAR(v.y, p[1], 1e-6) << name << " vector " << v.number;
       ASSERT_NEAR(v.z, p[2], 1e-6) << name << " vector " << v.number;
