@@ -231,6 +231,31 @@ TEST_F(Tiling, WrittenVectorFileReopens) {
   }
 }
 
+// A five-dimensional picture flat along its periodic axis opens face-on (the
+// external components in the order 5, 1, 2); one point off that plane gives
+// the usual order and view.
+TEST_F(Tiling, APlanePictureOpensFaceOn) {
+  QuasiModel model;
+  ASSERT_TRUE(LoadQuasiModel("penrose", model).ok());
+  TilingPatch patch;
+  ASSERT_TRUE(BuildTiling(model, 3, SilentProgress(), patch).ok());
+  Refusal refused;
+  const std::string flat = TilingVectorFileText(patch, &refused);
+  ASSERT_TRUE(refused.ok()) << refused.message();
+  const std::size_t first = flat.find("[vectors]\r\n") + 11;
+  std::string raised = flat;
+  raised.replace(first, flat.find("\r\n", first) - first, "0 0 0 0 1 14");
+  const struct {
+    const std::string& text;
+    std::array<int, 3> external;
+  } cases[] = {{flat, {5, 1, 2}}, {raised, {1, 2, 5}}};
+  for (const auto& c : cases) {
+    auto ws = std::make_unique<Workspace>();
+    ASSERT_TRUE(ReadVectorText(*ws, c.text, "p.vec").ok());
+    EXPECT_EQ(ws->lattice.external_index, c.external);
+  }
+}
+
 // What the screen relies on: a stop asked for leaves the patch as it was;
 // a picture is refused for a custom embedding and past the workspace's limits.
 TEST_F(Tiling, StopsAndRefusesLeavingThingsAsTheyWere) {
