@@ -122,7 +122,7 @@ bool OpenTilingModel(Workspace& ws, Ui& ui, const std::string& host_path, const 
   const std::string vec_name = name.substr(0, name.size() - 3) + ".vec";
   if (!OpenVectorText(ws, ui, vector_text, vec_name, refused)) return false;
   ShowAsTiling(ws.settings, patch);
-  ShowMessage(ui, std::to_string(patch.size()) + " points");
+  ShowMessage(ui, std::to_string(patch.size()) + (patch.size() == 1 ? " point" : " points"));
   return true;
 }
 
