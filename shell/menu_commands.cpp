@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -12,6 +14,9 @@
 #include "lattice/transform.h"
 #include "model/text_scanner.h"
 #include "platform/paths.h"
+#include "quasi/quasi_model.h"
+#include "quasi/tiling.h"
+#include "quasi/tiling_output.h"
 #include "shell/diffraction_dialog.h"
 #include "shell/edit_commands.h"
 #include "shell/file_chooser.h"
@@ -72,6 +77,55 @@ bool OpenVectorText(Workspace& ws, Ui& ui, const std::optional<std::string>& tex
   return true;
 }
 
+// A tiling is its edges: the numbers and the lines from the origin would hide
+// it ("Numbers" and "Vectors" bring them back). The largest zoom that shows
+// the whole patch (the drawing area is 387 pixels high; one Å is 20 × zoom
+// pixels), at least 1.
+void ShowAsTiling(Settings& s, const TilingPatch& patch) {
+  s.show_numbers = false;
+  s.show_vector_lines = false;
+  Real reach = 0;
+  for (const Vector3& p : patch.position) reach = std::max(reach, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+  s.zoom = reach > 0 ? static_cast<int>(std::clamp(std::floor(180 / (20 * reach)), 1.0, 50.0)) : s.zoom;
+}
+
+// A quasicrystal model's patch: the radius asked (with the points the
+// default gives), the patch built (a large one shows how far it has come and
+// stops on Escape), then opened as the vector file it saves as, NAME.vec,
+// so that every vector command, "Vi" and "Save" take it as they take a file.
+bool OpenTilingModel(Workspace& ws, Ui& ui, const std::string& host_path, const std::string& name,
+                     const RefusalSink& refused) {
+  QuasiModel model;
+  const std::optional<std::string> text = ReadWholeFile(host_path);
+  if (Refusal refusal = text ? ReadQuasiModel(*text, name, model) : Refuse(name, ": cannot open !")) {
+    refused(refusal);
+    return false;
+  }
+  const Real suggested = std::round(8 * model.edge * 100) / 100;
+  const long points = std::lround(EstimatedTilingPoints(model, suggested));
+  char prompt[80];
+  std::snprintf(prompt, sizeof prompt, "Radius in A (%g: ~%ld points): ", suggested, points);
+  const Real radius = AskReal(ui, prompt, suggested);
+  TilingPatch patch;
+  Refusal refusal;
+  {
+    ProgressNote progress(ui, "Tiling", ws.progress_after_ms);
+    refusal = BuildTiling(model, radius, progress, patch, ws.vector_limit);
+  }
+  if (ShowIfStopped(ui, refusal)) return false;
+  std::string vector_text;
+  if (!refusal) vector_text = TilingVectorFileText(patch, &refusal);
+  if (refusal) {  // "penrose.qc: some 3100000 points, more than 1000000; a smaller radius !"
+    refused(Refuse(name, ": ", refusal.message(), " !"));
+    return false;
+  }
+  const std::string vec_name = name.substr(0, name.size() - 3) + ".vec";
+  if (!OpenVectorText(ws, ui, vector_text, vec_name, refused)) return false;
+  ShowAsTiling(ws.settings, patch);
+  ShowMessage(ui, std::to_string(patch.size()) + (patch.size() == 1 ? " point" : " points"));
+  return true;
+}
+
 bool HasExtension(std::string_view name, std::string_view extension) {
   if (name.size() < extension.size()) return false;
   std::string_view end = name.substr(name.size() - extension.size());
@@ -80,10 +134,15 @@ bool HasExtension(std::string_view name, std::string_view extension) {
   });
 }
 
-// "Open File": vector files and CIFs in one list; a cancelled choice leaves the picture as it was.
+// "Open File": vector files, CIFs and quasicrystal models in one list; a
+// cancelled choice leaves the picture as it was.
 void OpenFile(Workspace& ws, Ui& ui) {
   std::string name = ws.files.vector_file_name;
-  if (!ChooseFile(ui, {"VECTOR\\*.vec", "VECTOR\\*.cif"}, name)) return;
+  if (!ChooseFile(ui, {"VECTOR\\*.vec", "VECTOR\\*.cif", "QUASI\\*.qc"}, name)) return;
+  if (HasExtension(name, ".qc")) {
+    OpenTilingModel(ws, ui, HostPath("QUASI\\" + name), name, InMessageBox(ui));
+    return;
+  }
   const std::string path = HostPath("VECTOR\\" + name);
   if (HasExtension(name, ".cif")) OpenCrystalFile(ws, ui, path, name);
   else OpenVectorText(ws, ui, ReadWholeFile(path), name, InMessageBox(ui));
@@ -231,6 +290,7 @@ bool LoadPictureFile(Workspace& ws, Ui& ui, const std::string& host_path, const 
   const std::string name = cut == std::string::npos ? host_path : host_path.substr(cut + 1);
   if (HasExtension(name, ".vec")) return OpenVectorText(ws, ui, ReadWholeFile(host_path), name, refused);
   if (HasExtension(name, ".cif")) return OpenCrystalFile(ws, ui, host_path, name, refused);
+  if (HasExtension(name, ".qc")) return OpenTilingModel(ws, ui, host_path, name, refused);
   if (HasExtension(name, ".hkl")) return OpenPatternText(ws, ui, ReadWholeFile(host_path), name, refused);
   if (HasExtension(name, ".phd")) {
     ws.files.polyhedra_file_name = name;

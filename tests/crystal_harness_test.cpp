@@ -38,31 +38,9 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-// The names "Open File" lists in a working folder: vector files and CIFs,
-// alphabetical in any letter case.
-std::vector<std::string> OpenFileNames(const std::string& vector_folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(vector_folder)) {
-    const std::string name = entry.path().filename().string(), ext = Lower(entry.path().extension().string());
-    if (entry.is_regular_file() && (ext == ".vec" || ext == ".cif")) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
-  return names;
-}
-
 // The click that picks `name` among the names listed after `added` joins them.
 std::string Pick(const std::string& name, std::vector<std::string> added = {}) {
-  std::vector<std::string> names = OpenFileNames(std::string(ORVANTA_SOURCE_DIR) + "/data/VECTOR");
-  names.insert(names.end(), added.begin(), added.end());
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
-  const auto at = std::find(names.begin(), names.end(), name);
-  EXPECT_NE(at, names.end()) << name;
-  return PickName(static_cast<int>(at - names.begin()) + 1, static_cast<int>(names.size()));
+  return harness::PickOpenFile(name, added);
 }
 
 // The value line under a section header of a vector file.

@@ -120,7 +120,7 @@ TEST(DiffractionThroughTheScreen, DialogShowsTheFirstPassAndItsButtonsAct) {
 
   // A refused file names itself and the line; the picture from before stays.
   Workspace kept;
-  script = {kMain, ListRow(1), PickName(2, 12)};  // decagon.vec
+  script = {kMain, ListRow(1), harness::PickOpenFile("decagon.vec")};
   const std::vector<std::string> open = OpenPattern(3);
   script.insert(script.end(), open.begin(), open.end());
   script.insert(script.end(), {kCloseBox, kQuit});
@@ -307,7 +307,7 @@ namespace {
 // The icosahedral sample, spoilt by the panel's crystal mode, comes back when
 // the panel switches to Quasicrystal with QMX 13: in external and internal space.
 TEST(SettingsPanelThroughTheScreen, QuasicrystalWithMatrix13ShowsTheIcosahedralSample) {
-  const std::vector<std::string> open = {kMain, ListRow(1), PickName(5, 12)};  // ico_12.vec
+  const std::vector<std::string> open = {kMain, ListRow(1), harness::PickOpenFile("ico_12.vec")};
   const std::vector<std::string> look = {kMain, ListRow(27), "wait 300"};     // "Cancel" redraws
   std::vector<std::string> reference = open;
   reference.insert(reference.end(), look.begin(), look.end());

@@ -18,9 +18,9 @@ using harness::kCloseBox;
 using harness::kMain;
 using harness::kQuit;
 
-// Open cubic_f.vec (first of the five samples), then the given script.
+// Open cubic_f.vec, then the given script.
 std::vector<std::string> OnCubicF(const std::vector<std::string>& more) {
-  std::vector<std::string> s = {kMain, ListRow(1), "click 60 99"};
+  std::vector<std::string> s = {kMain, ListRow(1), harness::PickOpenFile("cubic_f.vec")};
   s.insert(s.end(), more.begin(), more.end());
   s.push_back(kQuit);
   return s;
@@ -62,7 +62,7 @@ TEST(EditingThroughTheScreen, PromptsAndResultsAsTheUserSeesThem) {
     script.insert(script.end(), c.keys.begin(), c.keys.end());
     ProgramRun run = RunProgram(std::string("edit-") + c.name, OnCubicF(script));
     EXPECT_EQ(run.exit_code, 0) << c.name << ": " << run.errors;
-    std::vector<std::string> expected = {"choose: 12 files"};  // opening the sample
+    std::vector<std::string> expected = {harness::OpenFileChoose()};  // opening the sample
     expected.insert(expected.end(), c.expected.begin(), c.expected.end());
     EXPECT_EQ(TranscriptLines(run), expected) << c.name;
   }

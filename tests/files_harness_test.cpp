@@ -27,10 +27,6 @@ using harness::kPrint;
 using harness::kQuit;
 
 const std::vector<std::string> kVectorFiles = {"cubic_f.vec", "decagon.vec", "hex_cell.vec", "ico_12.vec", "triacont.vec"};
-// "Open File" lists the sample CIFs too, in one alphabetical list.
-const std::vector<std::string> kOpenFileList = {"cubic_f.vec",  "decagon.vec",  "diamond.cif", "hex_cell.vec",
-                                                "ico_12.vec",   "kyanite.cif",  "quartz.cif",  "rocksalt.cif",
-                                                "rutile.cif",   "srtio3.cif",   "triacont.vec", "zirconia.cif"};
 const std::vector<std::string> kPolyhedra = {"cube.phd", "dodeca.phd", "icosa.phd", "octa.phd",
                                               "pyramid.phd", "tetra.phd", "triacont.phd"};
 
@@ -40,7 +36,7 @@ int IndexOf(const std::vector<std::string>& names, const std::string& name) {
 
 std::vector<std::string> OpenVectorFile(const std::string& name) {
   std::vector<std::string> s = MenuItem(1);
-  s.push_back(PickName(IndexOf(kOpenFileList, name), static_cast<int>(kOpenFileList.size())));
+  s.push_back(harness::PickOpenFile(name));
   return s;
 }
 
@@ -182,7 +178,7 @@ TEST(FilesThroughTheScreen, TransformationTwoTurnsPrimitiveIntoConventionalCompo
       "[direct(1)/reciprocal(2) lattice]\r\n1\r\n[number of vectors]\r\n1\r\n[number of connections]\r\n0\r\n"
       "[vectors]\r\n1.00 0.00 0.00 15\r\n[connections]\r\n";
   std::vector<std::string> script = MenuItem(1);
-  script.push_back(PickName(12, 13));  // trmx.vec sorts after triacont.vec
+  script.push_back(harness::PickOpenFile("trmx.vec", {"trmx.vec"}));
   for (int item : {21, 3}) {
     std::vector<std::string> more = MenuItem(item);
     script.insert(script.end(), more.begin(), more.end());
@@ -203,17 +199,6 @@ TEST(FilesThroughTheScreen, TransformationTwoTurnsPrimitiveIntoConventionalCompo
 namespace orv {
 namespace {
 
-// Where a name sorts in the chooser (letter case ignored), from 1.
-int ListedIndex(std::vector<std::string> names, const std::string& name) {
-  names.push_back(name);
-  auto lower = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
-  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
-  return IndexOf(names, name);
-}
-
 TEST(FilesThroughTheScreen, ASavedNameIsKeptWholeAndOpensAgain) {
   // After the prompt "Save as (cubic_f.vec): " the field takes 23 characters.
   struct Case { std::string typed, written; } cases[] = {
@@ -231,12 +216,12 @@ TEST(FilesThroughTheScreen, ASavedNameIsKeptWholeAndOpensAgain) {
       script.insert(script.end(), more.begin(), more.end());
       if (item == 3) script.push_back("key " + c.typed + "{Enter}");
     }
-    script.insert(script.end(), {PickName(ListedIndex(kOpenFileList, c.written), 13), kQuit});
+    script.insert(script.end(), {harness::PickOpenFile(c.written, {c.written}), kQuit});
     Workspace ws;
     ProgramRun run = harness::RunInProcess("save-whole", script, [](Workspace&, Ui&) {}, &ws);
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     EXPECT_NE(run.transcript.find("note: Done !"), std::string::npos) << run.transcript;
-    EXPECT_NE(run.transcript.find("choose: 13 files"), std::string::npos) << run.transcript;
+    EXPECT_NE(run.transcript.find(harness::OpenFileChoose({c.written})), std::string::npos) << run.transcript;
     EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << run.transcript;
     EXPECT_TRUE(fs::is_regular_file(run.workdir + "/VECTOR/" + c.written));
     EXPECT_EQ(ws.files.vector_file_name, c.written);  // opened again from the list
@@ -251,7 +236,7 @@ TEST(FilesThroughTheScreen, AListedNameLongerThanTwelveCharactersOpens) {
   for (const std::string listed : {"hexagonal_b.vec", "hexagonal_cell_with_a_long_name.vec"}) {
     SCOPED_TRACE(listed);
     std::vector<std::string> script = MenuItem(1);
-    script.push_back(PickName(ListedIndex(kOpenFileList, listed), 13));
+    script.push_back(harness::PickOpenFile(listed, {listed}));
     std::vector<std::string> save = MenuItem(3);
     script.insert(script.end(), save.begin(), save.end());
     script.insert(script.end(), {"key COPY{Enter}", kQuit});

@@ -73,6 +73,15 @@ std::vector<std::string> Menu(int item, std::vector<std::string> answers = {});
 // Parts of a script, one after the other.
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts);
 std::string PickName(int index, int count);
+// The click that picks `name` in "Open File"'s list of the shipped working
+// folder: its vector files and CIFs (VECTOR/) and quasicrystal models
+// (QUASI/), sorted as the program sorts them, with `added` (files a test
+// made) among them.
+std::string PickOpenFile(const std::string& name, const std::vector<std::string>& added = {});
+// That list's names.
+std::vector<std::string> OpenFileNames(const std::vector<std::string>& added = {});
+// The transcript's line for that list: "choose: N files".
+std::string OpenFileChoose(const std::vector<std::string>& added = {});
 // Pixels of a palette colour inside the drawing area (its frame left out).
 int PixelsOfColour(const Screen& s, int colour);
 // First differing pixel of two screens inside the rectangle, or "" when they agree.

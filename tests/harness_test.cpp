@@ -145,7 +145,7 @@ namespace {
 TEST(Harness, WindowSessionMatchesTheHeadlessOne) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   std::vector<std::string> script = MenuItem(1);
-  script.insert(script.end(), {PickName(4, 12), kStop, "wait 300", "shot opened.png",  // hex_cell.vec
+  script.insert(script.end(), {harness::PickOpenFile("hex_cell.vec"), kStop, "wait 300", "shot opened.png",
                                "key 1", "wait 500", "key  ", "wait 300", "shot stopped.png",
                                kPrint, ListRow(1), kQuit});
   ProgramRun window = RunProgram("window-session", script, true);

@@ -122,9 +122,9 @@ TEST(MalformedInput, VectorFilesAreRefused) {
   cases.push_back({"dimension 9", [](const std::string& t) { return Replace(t, R"(\[dimension\]\r\n3)", "[dimension]\r\n9"); }});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    // Open File, then Import File: zz_bad.vec is the last of 13 names (with the
-    // CIFs), of six vector files.
-    Expect("bad-vec-open", "hex_cell.vec", "VECTOR/zz_bad.vec", c.mutate(good), {kMain, ListRow(1), PickName(13, 13)});
+    // Open File, then Import File: zz_bad.vec is the last of six vector files.
+    Expect("bad-vec-open", "hex_cell.vec", "VECTOR/zz_bad.vec", c.mutate(good),
+           {kMain, ListRow(1), harness::PickOpenFile("zz_bad.vec", {"zz_bad.vec"})});
     Expect("bad-vec-import", "hex_cell.vec", "VECTOR/zz_bad.vec", c.mutate(good), {kMain, ListRow(4), PickName(6, 6)});
   }
 }
@@ -186,7 +186,7 @@ TEST(MalformedInput, BrokenTablesAreReportedAndTheOperatorsStay) {
   for (const Case& c : CommonCases(R"((#13 [^\n]*\n[^\n]*\n)6 1 1)", R"((\n)#13 )", "$01")) {
     SCOPED_TRACE("qmatrix.dat " + c.label);
     // ico_12.vec needs lattice matrix 13: refused, the crystal picture stays.
-    Expect("bad-qmatrix", "hex_cell.vec", "qmatrix.dat", c.mutate(qmatrix), {kMain, ListRow(1), PickName(5, 12)});
+    Expect("bad-qmatrix", "hex_cell.vec", "qmatrix.dat", c.mutate(qmatrix), {kMain, ListRow(1), harness::PickOpenFile("ico_12.vec")});
   }
   const std::string table = ShippedText("oz.sgr");
   const std::vector<std::string> edit_and_cancel = {kMain, ListRow(20)};

@@ -105,7 +105,7 @@ std::string ReadPage(const harness::ProgramRun& run) {
 // area's corner, which lands on the page at (0, 2 × 193).
 TEST(PrintThroughTheMenu, StereoPointsBehindTheEyeAreLeftOffThePage) {
   std::vector<std::string> script = harness::MenuItem(1);
-  script.insert(script.end(), {"click 60 99", "key S", "key " + std::string(11, 'i'), kPrint, ListRow(1),
+  script.insert(script.end(), {harness::PickOpenFile("cubic_f.vec"), "key S", "key " + std::string(11, 'i'), kPrint, ListRow(1),
                                kQuit});
   harness::ProgramRun run = harness::RunProgram("print-stereo", script);
   ASSERT_EQ(run.exit_code, 0) << run.errors;

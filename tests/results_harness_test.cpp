@@ -144,7 +144,7 @@ TEST(ResultsThroughTheScreen, ComponentsThatWouldNotBeFiniteAreRefused) {
 TEST(ResultsThroughTheScreen, ZeroIsSavedWithoutASign) {
   // cubic_f.vec: "Scale Vector" by -1, and the symmetry of group 225 with its
   // inversion centre, both turn zeros negative.
-  const std::vector<std::string> open = Menu(1, {PickName(1, 12)});
+  const std::vector<std::string> open = Menu(1, {harness::PickOpenFile("cubic_f.vec")});
   const std::vector<std::string> scripts[] = {Joined({open, Menu(26, {"key -1{Enter}"}), SaveAsOut(), {kQuit}}),
                                               Joined({open, Menu(19, {"key {Enter}"}), SaveAsOut(), {kQuit}})};
   for (const auto& script : scripts) {
@@ -165,7 +165,7 @@ TEST(ResultsThroughTheScreen, ZeroIsSavedWithoutASign) {
 TEST(ResultsThroughTheScreen, ConnectionsBeyondTheLimitAreRefused) {
   // cubic_f.vec has 36 connections and the limit is 40: the nearest-neighbour
   // distance of the cell (corner to face centre) would add 36 more.
-  const std::vector<std::string> open = Menu(1, {PickName(1, 12)});
+  const std::vector<std::string> open = Menu(1, {harness::PickOpenFile("cubic_f.vec")});
   const std::vector<std::string> tiling = Menu(16, {"key 1 9{Enter}", "key 0.001{Enter}", "key 5{Enter}"});
   Workspace ws;
   ProgramRun run = RunInProcess("connection-limit", Joined({open, tiling, {kCloseBox, kQuit}}),

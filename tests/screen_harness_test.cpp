@@ -49,7 +49,7 @@ void Crowd(Workspace& ws, Ui& ui) {
 
 std::vector<std::string> OpenCubicF() {
   std::vector<std::string> s = harness::MenuItem(1);
-  s.push_back(harness::PickName(1, 12));
+  s.push_back(harness::PickOpenFile("cubic_f.vec"));
   return s;
 }
 

@@ -97,20 +97,20 @@ TEST(SettingsPanel, QuasicrystalModeSetsUpTheIcosahedralLattice) {
 TEST(SettingsPanel, CancelAfterASwitchKeepsModeBoxAndPictureInStep) {
   const std::string d_star = kDStar, ve = kVe;
   struct Case {
-    int sample;                          // 1 cubic_f.vec (crystal), 2 decagon.vec (5-D)
+    const char* sample;  // cubic_f.vec (crystal) or decagon.vec (5-D)
     std::vector<std::string> plain, cancelled;
   };
   const std::vector<std::string> mode = {kSet, Row(0), Row(11)}, lattice = {kSet, Row(9), Row(11)};
   auto then = [](std::vector<std::string> steps, const std::string& more) { steps.push_back(more); return steps; };
-  const Case cases[] = {{1, {d_star}, then(mode, d_star)}, {1, {ve}, then(mode, ve)},
-                        {2, {d_star}, then(mode, d_star)}, {2, {ve}, then(mode, ve)},
-                        {1, {d_star}, lattice},            {2, {d_star}, lattice}};
+  const Case cases[] = {{"cubic_f.vec", {d_star}, then(mode, d_star)}, {"cubic_f.vec", {ve}, then(mode, ve)},
+                        {"decagon.vec", {d_star}, then(mode, d_star)}, {"decagon.vec", {ve}, then(mode, ve)},
+                        {"cubic_f.vec", {d_star}, lattice},            {"decagon.vec", {d_star}, lattice}};
   int n = 0;
   for (const Case& c : cases) {
     const std::string tag = "case " + std::to_string(++n);
     auto run = [&](const std::string& name, const std::vector<std::string>& steps, Workspace* ws) {
       std::vector<std::string> script = harness::MenuItem(1);
-      script.push_back(harness::PickName(c.sample, 12));
+      script.push_back(harness::PickOpenFile(c.sample));
       script.insert(script.end(), steps.begin(), steps.end());
       script.insert(script.end(), {"wait 300", "shot after.png", kQuit});
       return RunInProcess(name + std::to_string(n), script, {}, ws);
@@ -143,7 +143,7 @@ TEST(SettingsPanel, LongValuesStayInTheirFields) {
   // On cubic_f.vec, whose picture stays up while nothing changes.
   auto on_picture = [](const std::string& name, const std::vector<std::string>& steps) {
     std::vector<std::string> script = harness::MenuItem(1);
-    script.insert(script.end(), {harness::PickName(1, 12), kSet});
+    script.insert(script.end(), {harness::PickOpenFile("cubic_f.vec"), kSet});
     script.insert(script.end(), steps.begin(), steps.end());
     script.insert(script.end(), {"shot open.png", Row(11), "shot closed.png", kQuit});
     return RunInProcess(name, script, {});

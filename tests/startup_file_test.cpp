@@ -37,25 +37,24 @@ std::vector<std::string> WithoutChoose(std::vector<std::string> lines) {
   return lines;
 }
 
-// "Open File" lists the twelve names, the CIFs among the vector files in
-// alphabetical order: each name picked by its place comes back as that file.
+// "Open File" lists the vector files, the CIFs and the quasicrystal models in
+// one alphabetical list: each name picked by its place comes back as that file.
 TEST(StartUpFile, OpenFileListsTheSampleCifsAmongTheVectorFiles) {
-  // Place 4 is hex_cell.vec (between diamond.cif and ico_12.vec); place 3 is diamond.cif.
-  ProgramRun vec = RunProgram("open-list-vec", harness::Joined({MenuItem(1), {PickName(4, 12)}, kShotAndQuit}));
+  ProgramRun vec = RunProgram("open-list-vec", harness::Joined({MenuItem(1), {harness::PickOpenFile("hex_cell.vec")}, kShotAndQuit}));
   ASSERT_EQ(vec.exit_code, 0) << vec.errors;
-  EXPECT_EQ(Lines(vec), (std::vector<std::string>{"choose: 12 files"}));
-  ProgramRun cif = RunProgram("open-list-cif", harness::Joined({MenuItem(1), {PickName(3, 12)}, kShotAndQuit}));
+  EXPECT_EQ(Lines(vec), (std::vector<std::string>{harness::OpenFileChoose()}));
+  ProgramRun cif = RunProgram("open-list-cif", harness::Joined({MenuItem(1), {harness::PickOpenFile("diamond.cif")}, kShotAndQuit}));
   ASSERT_EQ(cif.exit_code, 0) << cif.errors;
-  EXPECT_EQ(Lines(cif), (std::vector<std::string>{"choose: 12 files", "title: C  Diamond  F d -3 m :1", "beep"}));
-  // The last of the twelve, alone in the third column's last row, is zirconia.cif.
-  ProgramRun last = RunProgram("open-list-last", harness::Joined({MenuItem(1), {PickName(12, 12)}, kShotAndQuit}));
+  EXPECT_EQ(Lines(cif), (std::vector<std::string>{harness::OpenFileChoose(), "title: C  Diamond  F d -3 m :1", "beep"}));
+  // The last name of the list is zirconia.cif.
+  ProgramRun last = RunProgram("open-list-last", harness::Joined({MenuItem(1), {harness::PickOpenFile("zirconia.cif")}, kShotAndQuit}));
   EXPECT_NE(last.transcript.find("title: O2 Zr  Baddeleyite  P 1 21/c 1"), std::string::npos) << last.transcript;
 }
 
 // `orvanta FILE`, FILE relative to where the program started (the harness
 // starts it beside its working folder "work"), shows what "Open File" shows.
 TEST(StartUpFile, AVectorFileOpensAsFromTheMenu) {
-  ProgramRun menu = RunProgram("menu-cubic", harness::Joined({MenuItem(1), {PickName(1, 12)}, kShotAndQuit}));
+  ProgramRun menu = RunProgram("menu-cubic", harness::Joined({MenuItem(1), {harness::PickOpenFile("cubic_f.vec")}, kShotAndQuit}));
   ProgramRun start = RunProgram("start-cubic", kShotAndQuit, false, "--seed 1 work/VECTOR/cubic_f.vec");
   ASSERT_EQ(start.exit_code, 0) << start.errors;
   EXPECT_EQ(start.transcript, "") << start.transcript;
@@ -113,7 +112,7 @@ TEST(StartUpFile, AMissingFileOrAnUnknownKindGivesAMessageBox) {
 // relative to the working folder ("orvanta VECTOR/rutile.cif"): not there
 // from where the program started, it is found there.
 TEST(StartUpFile, ACifOpensAsFromTheMenu) {
-  ProgramRun menu = RunProgram("menu-rutile", harness::Joined({MenuItem(1), {PickName(9, 12)}, kShotAndQuit}));
+  ProgramRun menu = RunProgram("menu-rutile", harness::Joined({MenuItem(1), {harness::PickOpenFile("rutile.cif")}, kShotAndQuit}));
   ProgramRun start = RunProgram("start-rutile", kShotAndQuit, false, "--seed 1 VECTOR/rutile.cif");
   ASSERT_EQ(start.exit_code, 0) << start.errors;
   EXPECT_EQ(Lines(start), (std::vector<std::string>{"title: O2 Ti  Rutile  P 42/m n m", "beep"}));

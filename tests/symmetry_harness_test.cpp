@@ -19,11 +19,11 @@ using harness::kOperatorsCancel;
 using harness::kOperatorsOkay;
 using harness::kQuit;
 
-// MAIN, "Open File", then name `index` of the twelve samples (vector files and CIFs).
-std::vector<std::string> Open(int index) { return {kMain, ListRow(1), harness::PickName(index, 12)}; }
+// MAIN, "Open File", then the sample of that name.
+std::vector<std::string> Open(const std::string& name) { return {kMain, ListRow(1), harness::PickOpenFile(name)}; }
 
 TEST(SymmetryThroughTheScreen, CubicFCellBecomesTheOrbitOfFm3m) {
-  std::vector<std::string> script = Open(1);  // cubic_f.vec: 14 points of the cell, group 225
+  std::vector<std::string> script = Open("cubic_f.vec");  // 14 points of the cell, group 225
   script.insert(script.end(), {kMain, ListRow(19), "key {Enter}", kQuit});
   Workspace ws;
   ProgramRun run = RunInProcess("sym-225", script, {}, &ws);
@@ -38,7 +38,7 @@ TEST(SymmetryThroughTheScreen, CubicFCellBecomesTheOrbitOfFm3m) {
 }
 
 TEST(SymmetryThroughTheScreen, IcosahedralOperatorsMakeOneHundredTwentyEqualVectors) {
-  std::vector<std::string> script = Open(5);  // ico_12.vec: the twelve ±e, icosahed.opr
+  std::vector<std::string> script = Open("ico_12.vec");  // the twelve ±e, icosahed.opr
   script.insert(script.end(), {kMain, ListRow(5), "key 0.7 -0.2 1.3 0.4 -0.9 0.1{Enter}",  // vector 13
                                kMain, ListRow(19), "key 13{Enter}", kQuit});
   Workspace ws;
@@ -74,7 +74,7 @@ const char kClear[] = "click 540 432", kInversion[] = "click 200 432";
 
 TEST(SymmetryThroughTheScreen, OperatorEditorTogglesClearsAndCancels) {
   // Open the cubic F cell (group 225: 24 operators with the inversion centre), then the editor.
-  std::vector<std::string> open = Open(1);
+  std::vector<std::string> open = Open("cubic_f.vec");
   std::vector<std::string> editor = {kMain, ListRow(20)};
   auto run_with = [&](const std::string& name, std::vector<std::string> clicks, Workspace* ws) {
     std::vector<std::string> script = open;

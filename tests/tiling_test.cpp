@@ -202,7 +202,8 @@ TEST_F(Tiling, WrittenVectorFileReopens) {
     ASSERT_EQ(static_cast<std::size_t>(ws->vector_count()), patch.size()) << name;
     EXPECT_TRUE(ws->settings.external_space);
     for (const VectorNode& v : ws->store.vectors) {
-      const Vector3& p = patch.position[v.number - 1];
+      Vector3 p = patch.position[v.number - 1];
+      if (ws->settings.dimension == 5) p = {0, p[0], p[1]};  // a plane tiling is shown face-on
       ASSERT_NEAR(v.x, p[0], 1e-6) << name << " vector " << v.number;
       ASSERT_NEAR(v.y, p[1], 1e-6) << name << " vector " << v.number;
       ASSERT_NEAR(v.z, p[2], 1e-6) << name << " vector " << v.number;
@@ -227,6 +228,31 @@ TEST_F(Tiling, WrittenVectorFileReopens) {
     for (const auto& [a, c] : patch.edges) written.insert({a + 1, c + 1});
     for (const ConnectionNode& c : ws->store.connections) read.insert({c.v1, c.v2});
     EXPECT_EQ(read, written) << name;
+  }
+}
+
+// A five-dimensional picture flat along its periodic axis opens face-on (the
+// external components in the order 5, 1, 2); one point off that plane gives
+// the usual order and view.
+TEST_F(Tiling, APlanePictureOpensFaceOn) {
+  QuasiModel model;
+  ASSERT_TRUE(LoadQuasiModel("penrose", model).ok());
+  TilingPatch patch;
+  ASSERT_TRUE(BuildTiling(model, 3, SilentProgress(), patch).ok());
+  Refusal refused;
+  const std::string flat = TilingVectorFileText(patch, &refused);
+  ASSERT_TRUE(refused.ok()) << refused.message();
+  const std::size_t first = flat.find("[vectors]\r\n") + 11;
+  std::string raised = flat;
+  raised.replace(first, flat.find("\r\n", first) - first, "0 0 0 0 1 14");
+  const struct {
+    const std::string& text;
+    std::array<int, 3> external;
+  } cases[] = {{flat, {5, 1, 2}}, {raised, {1, 2, 5}}};
+  for (const auto& c : cases) {
+    auto ws = std::make_unique<Workspace>();
+    ASSERT_TRUE(ReadVectorText(*ws, c.text, "p.vec").ok());
+    EXPECT_EQ(ws->lattice.external_index, c.external);
   }
 }
 

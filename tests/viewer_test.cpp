@@ -226,11 +226,11 @@ TEST(Viewer, HugeComponentsFromAFileAreDrawnAndPrinted) {
            "[connections]\r\n1 2 10\r\n2 3 10\r\n3 5 10\r\n";
   };
   std::vector<std::string> script = harness::MenuItem(1);
-  script.insert(script.end(), {harness::PickName(5, 13), "key N", "key 1", "wait 100", "key S", "wait 100", "key 0",
+  script.insert(script.end(), {harness::PickOpenFile("huge.vec", {"huge.vec"}), "key N", "key 1", "wait 100", "key S", "wait 100", "key 0",
                                kPrint, ListRow(1), kQuit});
   ProgramRun run = RunInProcess("huge", script, write_file);
   ASSERT_EQ(run.exit_code, 0) << run.errors;
-  EXPECT_NE(run.transcript.find("choose: 13 files"), std::string::npos) << run.transcript;
+  EXPECT_NE(run.transcript.find(harness::OpenFileChoose({"huge.vec"})), std::string::npos) << run.transcript;
   EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << run.transcript;
   EXPECT_NE(run.transcript.find("note: Done !"), std::string::npos) << run.transcript;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "tests/harness.h"
@@ -18,6 +19,13 @@ std::string Tap(int x, int y, double then_s) {
          " click 1 sleep " + std::to_string(then_s) + "\n";
 }
 
+// The same for a harness click ("click X Y").
+std::string Tap(const std::string& click, double then_s) {
+  int x = 0, y = 0;
+  std::sscanf(click.c_str(), "click %d %d", &x, &y);
+  return Tap(x, y, then_s);
+}
+
 TEST(WindowInput, TapsReachMenusTheChooserAndTheMainLoop) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "xvfb-run or xdotool is not installed";
@@ -29,12 +37,13 @@ TEST(WindowInput, TapsReachMenusTheChooserAndTheMainLoop) {
   // tap that comes while the picture is still being drawn ends its wait
   // instead of reaching "MAIN".
   const std::string open = Tap(30, 125, 1.0) + Tap(150, 71, 0);
-  const std::string driver = open + "await_line 'choose: 12 files'\n" + Tap(60, 99, 2.0) +  //
-                             open + "await_line 'choose: 12 files' 2\n" + Tap(60, 99, 2.0) + Tap(30, 59, 0);
+  const std::string choose = harness::OpenFileChoose(), cubic = harness::PickOpenFile("cubic_f.vec");
+  const std::string driver = open + "await_line '" + choose + "'\n" + Tap(cubic, 2.0) +  //
+                             open + "await_line '" + choose + "' 2\n" + Tap(cubic, 2.0) + Tap(30, 59, 0);
   ProgramRun run = harness::RunDriven("window-taps", driver);
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   const std::vector<std::string> lines = harness::TranscriptLines(run);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "choose: 12 files"), 2) << run.transcript;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), choose), 2) << run.transcript;
 }
 
 // F12 and Print Screen reach the program from the real keyboard; F11 with
