@@ -6,6 +6,7 @@
 #include <complex>
 #include <functional>
 #include <numbers>
+#include <utility>
 
 #include "quasi/hyperspace.h"
 #include "quasi/window.h"
@@ -22,6 +23,8 @@ constexpr Real kFemtometresPerUnit = 10;  // F for neutrons in 10⁻¹² cm, len
 // twice that envelope, so that the reflections along the windows' edge and
 // face normals, which fall off slowest, are kept too.
 constexpr Real kEnvelopeSafety = 2;
+// The most lattice points a pattern looks at (some seconds).
+constexpr Real kMaxLookedAt = 2e7;
 
 using Matrix = std::array<std::array<Real, 6>, 6>;
 
@@ -140,6 +143,24 @@ Real InternalBound(const std::vector<Domain>& domains, const std::vector<Real>& 
   return hi;
 }
 
+// |det a| (n ≤ 6), by elimination with pivoting.
+Real DeterminantOf(Matrix a, int n) {
+  Real det = 1;
+  for (int c = 0; c < n; ++c) {
+    int pivot = c;
+    for (int i = c + 1; i < n; ++i)
+      if (std::fabs(a[i][c]) > std::fabs(a[pivot][c])) pivot = i;
+    if (a[pivot][c] == 0) return 0;
+    std::swap(a[pivot], a[c]);
+    det *= a[c][c];
+    for (int i = c + 1; i < n; ++i) {
+      const Real f = a[i][c] / a[c][c];
+      for (int j = c; j < n; ++j) a[i][j] -= f * a[c][j];
+    }
+  }
+  return std::fabs(det);
+}
+
 // Cholesky factor (upper) of g; false when not positive definite.
 bool Cholesky(const Matrix& g, int n, Matrix& r) {
   r = {};
@@ -229,6 +250,16 @@ Refusal ComputeQuasiPattern(const QuasiModel& model, const ScatteringTable& tabl
   const Real k_edges = range.kmax * model.edge;  // |k∥| in inverse edges
   const Real rest_gamma = frame.rest == 1 ? space.RestCoordinate(0, model.shift) : 0;
   const Real scale = 1 / (cell * std::pow(model.edge, frame.external));
+
+  // How many lattice points the search looks at: the reciprocal lattice's
+  // density (|det M| per unit volume) over the cylinder |k∥| ≤ K, |k⊥| ≤ Q
+  // (one step along the rest).
+  Real looked = 1;
+  for (const auto& [dim, radius] : {std::pair{frame.external, k_edges}, std::pair{frame.internal, q}})
+    looked *= dim == 2 ? std::numbers::pi * radius * radius : dim == 3 ? 4 * std::numbers::pi * radius * radius * radius / 3 : 2 * radius;
+  looked *= DeterminantOf(frame.coords, frame.n) * (frame.rest == 1 ? frame.rest_length : 1);
+  if (!(looked <= kMaxLookedAt))
+    return Refuse("some ", static_cast<int64_t>(std::min<Real>(looked, 1e18)), " lattice points to look at; a smaller k range or a larger minimum");
 
   // |A h|² = |k∥|²/K² + |k⊥|²/Q² (+ the rest over half its step, squared) ≤ 2 (3).
   Matrix a{};
