@@ -86,7 +86,10 @@ int main(int argc, char** argv) {
     std::string& output = options.pattern.output;
     if (output.empty()) output = fs::path(options.pattern.cif).filename().replace_extension(".hkl").string();
     if (output != "-") output = Absolute(output);
-    options.pattern.cif = Absolute(options.pattern.cif);
+    // A shipped model's name stays a name, unless a file of that name is there.
+    std::error_code exists_ec;
+    if (fs::exists(options.pattern.cif, exists_ec) || options.pattern.cif.find_first_of("./") != std::string::npos)
+      options.pattern.cif = Absolute(options.pattern.cif);
   }
   if (options.figure.given()) options.figure.output = Absolute(options.figure.output);
   if (options.tiling.given()) {

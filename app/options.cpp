@@ -26,6 +26,12 @@ const char kUsage[] =
     "    --hmax N         every one with |h|, |k|, |l| <= N (default 8)\n"
     "    -o OUT           the file to write (default: CIF's name with .hkl in the\n"
     "                     current folder; - for standard output)\n"
+    "  --pattern MODEL    the same for a quasicrystal model (.qc, or penrose,\n"
+    "                     ammann-beenker or icosahedral), from its windows:\n"
+    "                     indices and |F|, then kx ky kz, |k_perp| (1/A) and I/I0\n"
+    "    --kmax K         every reflection with |k| <= K (1/A, default 2)\n"
+    "    --imin I         and I/I0 >= I (default 0.0001)\n"
+    "    --edge A         the tile edge in Angstrom (default: the model's)\n"
     "  --tiling MODEL     write a patch of a quasicrystal model by cut and project\n"
     "                     and exit, without a window; MODEL is a model file (.qc)\n"
     "                     or penrose, ammann-beenker or icosahedral:\n"
@@ -90,6 +96,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     else if (a == "--probe") { if (!value(out.pattern.probe)) return false; }
     else if (a == "--dmin") { if (!value(out.pattern.dmin)) return false; }
     else if (a == "--hmax") { if (!value(out.pattern.hmax)) return false; }
+    else if (a == "--kmax") { if (!value(out.pattern.kmax)) return false; }
+    else if (a == "--imin") { if (!value(out.pattern.imin)) return false; }
     else if (a == "-o") { if (!value(out.pattern.output)) return false; }
     else if (a == "--tiling") { if (!value(out.tiling.model)) return false; }
     else if (a == "--radius") { if (!value(out.tiling.radius)) return false; }
@@ -139,6 +147,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     }
   }
   TilingOptions& t = out.tiling;
+  if (!t.given() && !out.pattern.cif.empty()) std::swap(out.pattern.edge, t.edge);  // --edge of a model's pattern
   if (!t.given() && (!t.radius.empty() || !t.edge.empty() || !t.shift.empty())) {
     *error = "--radius, --edge and --shift go with --tiling";
     return false;
@@ -156,8 +165,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     out.pattern.output.clear();
   }
   const PatternOptions& p = out.pattern;
-  if (p.cif.empty() && (p.probe != "xray" || !p.dmin.empty() || !p.hmax.empty() || !p.output.empty())) {
-    *error = "--probe, --dmin, --hmax and -o go with --pattern";
+  if (p.cif.empty() && (p.probe != "xray" || !p.dmin.empty() || !p.hmax.empty() || !p.kmax.empty() ||
+                        !p.imin.empty() || !p.output.empty())) {
+    *error = "--probe, --dmin, --hmax, --kmax, --imin and -o go with --pattern";
     return false;
   }
   const ExportOptions& f = out.figure;

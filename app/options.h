@@ -9,9 +9,10 @@ namespace orv {
 
 // orvanta --pattern IN.cif: the pattern written as a file, no window.
 struct PatternOptions {
-  std::string cif;           // empty: no pattern asked for
+  std::string cif;           // a CIF or a quasicrystal model; empty: no pattern asked for
   std::string probe = "xray";
   std::string dmin, hmax;    // as given; both empty: the index order of "3D Diffraction"
+  std::string kmax, imin, edge;  // for a model, as given
   std::string output;        // empty: the CIF's name with .hkl, in the current folder; "-": standard output
 };
 

@@ -69,6 +69,29 @@ Refusal PolygonWindow(const std::vector<Vector3>& points, Window& out) {
   return {};
 }
 
+// The corners of the face of the points p on plane h, counter-clockwise
+// seen from outside: the plane hull of the points on it, so that points
+// inside the face or along its edges are no corners.
+std::vector<Vector3> FaceCorners(const std::vector<Vector3>& p, const HalfSpace& h) {
+  std::vector<std::size_t> on;
+  for (std::size_t i = 0; i < p.size(); ++i)
+    if (std::fabs(Dot(h.normal, p[i]) - h.offset) < 1e-7) on.push_back(i);
+  const Vector3& origin = p[on[0]];
+  std::size_t far = on[0];
+  for (std::size_t i : on)
+    if (Norm(Minus(p[i], origin)) > Norm(Minus(p[far], origin))) far = i;
+  Vector3 u = Minus(p[far], origin);
+  const Real length = Norm(u);
+  for (Real& c : u) c /= length;
+  const Vector3 w = Cross(h.normal, u);  // (u, w, normal) right-handed
+  std::vector<Vector3> flat;  // plane coordinates, the point's index third
+  for (std::size_t i : on)
+    flat.push_back({Dot(Minus(p[i], origin), u), Dot(Minus(p[i], origin), w), static_cast<Real>(i)});
+  std::vector<Vector3> corners;
+  for (const Vector3& f : PolygonHull(flat)) corners.push_back(p[static_cast<std::size_t>(f[2])]);
+  return corners;
+}
+
 // The faces of the hull of a few points: every plane through three of them
 // with all the others on one side, once; each face's area times its distance
 // from 0 over three adds up to the volume.
@@ -96,25 +119,15 @@ Refusal PolyhedronWindow(const std::vector<Vector3>& p, Window& out) {
       }
   if (out.faces.size() < 4) return Refuse("the polyhedron's vertices enclose no volume");
   for (const HalfSpace& h : out.faces) {
-    std::vector<Vector3> on;  // the face's corners, ordered about their middle
-    Vector3 middle{};
-    for (const Vector3& q : p)
-      if (std::fabs(Dot(h.normal, q) - h.offset) < 1e-7) on.push_back(q);
-    for (const Vector3& q : on)
-      for (int k = 0; k < 3; ++k) middle[k] += q[k] / static_cast<Real>(on.size());
-    const Vector3 u = Minus(on[0], middle);
-    const Vector3 w = Cross(h.normal, u);
-    std::sort(on.begin(), on.end(), [&](const Vector3& a, const Vector3& b) {
-      return std::atan2(Dot(Minus(a, middle), w), Dot(Minus(a, middle), u)) <
-             std::atan2(Dot(Minus(b, middle), w), Dot(Minus(b, middle), u));
-    });
+    const std::vector<Vector3> on = FaceCorners(p, h);
     Real area = 0;
-    for (std::size_t i = 0; i < on.size(); ++i)
-      area += Dot(h.normal, Cross(Minus(on[i], middle), Minus(on[(i + 1) % on.size()], middle))) / 2;
+    for (std::size_t i = 1; i + 1 < on.size(); ++i)
+      area += Dot(h.normal, Cross(Minus(on[i], on[0]), Minus(on[i + 1], on[0]))) / 2;
     out.measure += area * h.offset / 3;
     for (const Vector3& q : on)
       if (std::none_of(out.corners.begin(), out.corners.end(), [&](const Vector3& c) { return Norm(Minus(c, q)) < 1e-7; }))
         out.corners.push_back(q);
+    out.face_corners.push_back(on);
   }
   return {};
 }
@@ -173,7 +186,11 @@ Refusal MakeWindow(const OccupationDomain& domain, const QuasiEmbedding& embeddi
       if (embedding.external + embedding.internal != embedding.n)
         return Refuse("the projected hypercube needs external and internal dimensions that add up to ", embedding.n,
                       "; give the window's sections as polygons");
-      return ConvexWindow(HypercubeCorners(embedding), dim, out);
+      if (Refusal refused = ConvexWindow(HypercubeCorners(embedding), dim, out)) return refused;
+      out.generators.assign(embedding.n, Vector3{});
+      for (int j = 0; j < embedding.n; ++j)
+        for (int k = 0; k < dim; ++k) out.generators[j][k] = embedding.perpendicular[j][k];
+      return {};
     case WindowShape::kPolygon:
       if (dim != 2) return Refuse("a polygon is a window of a 2-dimensional internal space, this one has ", dim);
       return ConvexWindow(domain.vertices, 2, out);

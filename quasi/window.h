@@ -27,6 +27,11 @@ struct Window {
   Real radius = 0;               // ball
   std::vector<HalfSpace> faces;  // convex
   std::vector<Vector3> corners;  // convex: the hull's vertices (a polygon's in order)
+  // A polyhedron's: the corners of faces[f], counter-clockwise seen from outside.
+  std::vector<std::vector<Vector3>> face_corners;
+  // A projected hypercube's: the edge vectors e_j⊥ of the zonotope
+  // Σ_j [−½, ½] e_j⊥ it is (empty for other windows).
+  std::vector<Vector3> generators;
   Real circumradius = 0;         // about 0
   Real measure = 0;              // area or volume, in edges²/edges³
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "diffraction/quasi_pattern.h"
 #include "diffraction/structure_factors.h"
 #include "model/workspace.h"
 #include "shell/commands.h"
@@ -43,5 +44,9 @@ bool OpenCrystalFile(Workspace& ws, Ui& ui, const std::string& host_path, const 
 // "3D Diffraction" comes here for DIFF\*.cif, and so does --pattern.
 Refusal ComputeCrystalPattern(const std::string& host_path, const std::string& name, Probe probe,
                               ReflectionRange range, int max_reflections, ComputedPattern& out);
+// A quasicrystal model's pattern, with the shipped scattering table when a
+// domain holds an element.
+Refusal ComputeModelPattern(const QuasiModel& model, Probe probe, QuasiPatternRange range, int max_reflections,
+                            QuasiPattern& out);
 
 }  // namespace orv

@@ -2,6 +2,7 @@
 // then committed and shown with its title, as "Open File" shows a vector
 // file. A file that cannot be read or built is reported and the picture stays.
 // A CIF's diffraction pattern is computed here from the same tables.
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -76,6 +77,19 @@ Refusal ComputeCrystalPattern(const std::string& host_path, const std::string& n
   std::string space_groups;
   if (Refusal refusal = ReadSpaceGroups(space_groups)) return refusal;
   return ComputeStructurePattern(data, table, space_groups, probe, range, name, max_reflections, out);
+}
+
+Refusal ComputeModelPattern(const QuasiModel& model, Probe probe, QuasiPatternRange range, int max_reflections,
+                            QuasiPattern& out) {
+  ScatteringTable table;
+  const bool points_only = std::all_of(model.domains.begin(), model.domains.end(),
+                                       [](const OccupationDomain& d) { return d.occupant == "point"; });
+  if (!points_only) {
+    std::optional<std::string> table_text = ReadShippedTable(kScatteringTableName);
+    if (!table_text) return Refuse(kScatteringTableName, ": cannot open !");
+    if (Refusal refusal = ReadScatteringTable(*table_text, kScatteringTableName, table)) return refusal;
+  }
+  return ComputeQuasiPattern(model, table, probe, range, max_reflections, out);
 }
 
 void OpenCrystalFile(Workspace& ws, Ui& ui, const std::string& host_path, const std::string& name) {

@@ -14,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+#include "diffraction/pattern.h"
+#include "diffraction/quasi_pattern.h"
 #include "files/cif_file.h"
 #include "model/text_scanner.h"
 #include "tests/support.h"
@@ -155,6 +157,43 @@ TEST_F(PatternCommand, UsesTheAnisotropicDisplacements) {
   EXPECT_GT(compared, 200);
 }
 
+// A quasicrystal model's pattern, by file or by name: the record's indices
+// and |F|, then k, |k⊥| and I/I0; "3D Diffraction" reads it back to the
+// same reflections as the pattern in memory.
+TEST_F(PatternCommand, WritesAModelsPattern) {
+  for (const char* name : {"penrose", "ammann-beenker", "icosahedral"}) {
+    SCOPED_TRACE(name);
+    CommandRun o = Start(std::string("--pattern ") + name + " --kmax 1.5 --imin 0.001 --probe neutron");
+    ASSERT_EQ(o.exit_code, 0) << o.err;
+    QuasiModel model;
+    ASSERT_TRUE(LoadQuasiModel(name, model).ok());
+    QuasiPattern want;
+    ASSERT_TRUE(ComputeQuasiPattern(model, ScatteringTable{}, Probe::kNeutron, {1.5, 0.001}, 100000, want).ok());
+    EXPECT_EQ(o.out, std::to_string(want.reflections.size()) + " reflections of " + name + " (neutrons) written to " +
+                         (root_ / "start" / (std::string(name) + ".hkl")).string() + "\n");
+    const std::string text = ReadAll(root_ / "start" / (std::string(name) + ".hkl"));
+    DiffractionPattern read;
+    ASSERT_TRUE(ReadDiffractionPattern(text, name, read).ok());
+    const DiffractionPattern memory = AsDiffractionPattern(want);
+    ASSERT_EQ(read.lines.size(), memory.lines.size());
+    EXPECT_EQ(read.dimension, memory.dimension);
+    EXPECT_EQ(read.lattice_matrix, memory.lattice_matrix);
+    for (std::size_t i = 0; i < read.lines.size(); ++i) {
+      EXPECT_TRUE(std::equal(read.lines[i].h, read.lines[i].h + 6, memory.lines[i].h)) << "line " << i;
+      EXPECT_EQ(read.lines[i].f, memory.lines[i].f) << "line " << i;
+    }
+    // The columns after F: k (1/A), |k⊥| and I/I0 of the first reflection.
+    std::istringstream first(text.substr(text.find("[DATA]\n") + 7));
+    std::vector<Real> columns(static_cast<std::size_t>(read.dimension) + 6);
+    for (Real& c : columns) first >> c;
+    const QuasiReflection& r = want.reflections.front();
+    const std::size_t k = static_cast<std::size_t>(read.dimension) + 1;
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(columns[k + c], r.k[c], 1e-6);
+    EXPECT_NEAR(columns[k + 3], std::hypot(r.k_perp[0], r.k_perp[1], r.k_perp[2]), 1e-6);
+    EXPECT_NEAR(columns[k + 4], r.intensity, 1e-5 * r.intensity);
+  }
+}
+
 TEST_F(PatternCommand, ErrorsExitWithOneAndWriteNothing) {
   CrystalData data;
   const std::string unreadable = ReadCif(bad_cif_, "bad.cif", data).message();
@@ -173,6 +212,13 @@ TEST_F(PatternCommand, ErrorsExitWithOneAndWriteNothing) {
       {"--pattern ../in/bad.cif", unreadable},
       {"--pattern ../in/srtio3.cif -o nowhere/srtio3.hkl", "cannot write "},
       {"--pattern ../in/srtio3.cif -o ../in/srtio3.cif", "over the CIF"},
+      {"--pattern ../in/srtio3.cif --kmax 2 -o keep.hkl", "--kmax, --imin and --edge are for a quasicrystal model"},
+      {"--pattern penrose --hmax 2 -o keep.hkl", "--dmin and --hmax are for a CIF"},
+      {"--pattern penrose --kmax 0 -o keep.hkl", "--kmax needs a length above 0 and at most 20 1/A, not \"0\""},
+      {"--pattern penrose --imin 2 -o keep.hkl", "--imin needs an intensity above 0 and at most 1"},
+      {"--pattern icosahedral --edge 0 -o keep.hkl", "--edge needs a length from 0.01 to 100"},
+      {"--pattern ../in/none.qc -o keep.hkl", "none.qc"},
+      {"--pattern icosahedral --kmax 20 --imin 1e-8 -o keep.hkl", "lattice points to look at; a smaller k range"},
   };
   const std::map<std::string, std::string> before = Files();
   for (const Case& c : cases) {
