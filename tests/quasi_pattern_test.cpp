@@ -48,8 +48,11 @@ TEST(QuasiPattern, PenroseHasTheKnownIntensitiesAndInflation) {
       const QuasiReflection* next = at({r.k[0] * step, r.k[1] * step, 0});
       ASSERT_NE(next, nullptr) << step;
       EXPECT_NEAR(Length(next->k_perp), Length(r.k_perp) / step, 1e-9);
-      if (step > 2) EXPECT_GT(next->intensity, r.intensity);
-      if (step < 0.5) EXPECT_LT(next->intensity, r.intensity);
+      if (step > 1) {
+        EXPECT_GT(next->intensity, r.intensity);
+      } else {
+        EXPECT_LT(next->intensity, r.intensity);
+      }
     }
   }
   EXPECT_EQ(seen, 10);  // the ten directions of the decagonal pattern, each k once
