@@ -1,6 +1,7 @@
 #include "quasi/window.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -110,12 +111,12 @@ Refusal PolyhedronWindow(const std::vector<Vector3>& p, Window& out) {
         if (Dot(normal, Minus(centre, p[i])) > 0)
           for (Real& c : normal) c = -c;
         const Real offset = Dot(normal, p[i]);
-        bool face = true;
-        for (const Vector3& q : p) face = face && Dot(normal, q) <= offset + kHullTolerance;
+        const bool face = std::all_of(p.begin(), p.end(), [&](const Vector3& q) { return Dot(normal, q) <= offset + kHullTolerance; });
+        if (!face) continue;
         const bool known = std::any_of(out.faces.begin(), out.faces.end(), [&](const HalfSpace& h) {
           return Dot(h.normal, normal) > 1 - kHullTolerance && std::fabs(h.offset - offset) < 1e-7;
         });
-        if (face && !known) out.faces.push_back({normal, offset});
+        if (!known) out.faces.push_back({normal, offset});
       }
   if (out.faces.size() < 4) return Refuse("the polyhedron's vertices enclose no volume");
   for (const HalfSpace& h : out.faces) {
@@ -142,6 +143,81 @@ std::vector<Vector3> HypercubeCorners(const QuasiEmbedding& e) {
     corners.push_back(u);
   }
   return corners;
+}
+
+// ---------------------------------------------------------------------------
+// A zonotope Σ_j [−½, ½] g_j splits into one parallelogram (2-D) or
+// parallelepiped (3-D) for every d generators that span the space, the tile
+// P_S = Σ_{k∈S} [−½, ½] g_k + Σ_{l∉S} ±½ g_l. The signs come from lifting
+// each g_l by a height h_l into one dimension more: the tile is the shadow
+// of the lower facet spanned by the lifted g_S, which takes +½ g_l where the
+// lifted g_l climbs against the facet's downward normal.
+
+// Heights whose square roots of primes make every lifted determinant of
+// the shipped generators (numbers of Q(√5)) nonzero; the others are spares.
+constexpr std::array<std::array<Real, 6>, 3> kHeights{{
+    {1.4142135623730951, 1.7320508075688772, 2.6457513110645907, 3.3166247903554, 3.605551275463989, 4.123105625617661},
+    {0.31, 1.27, -0.83, 2.11, -1.73, 0.57},
+    {-1.1, 0.23, 1.91, -0.47, 1.37, -2.03},
+}};
+
+Real Det2(const Vector3& a, const Vector3& b) { return a[0] * b[1] - a[1] * b[0]; }
+Real Det3(const Vector3& a, const Vector3& b, const Vector3& c) { return Dot(a, Cross(b, c)); }
+
+// The determinant of the d + 1 rows (g_r, h_r), by the heights' column.
+Real LiftedDet(const std::array<Vector3, 4>& g, const std::array<Real, 4>& h, int d) {
+  Real det = 0;
+  for (int r = 0; r <= d; ++r) {
+    std::array<Vector3, 3> rest{};
+    for (int s = 0, k = 0; s <= d; ++s)
+      if (s != r) rest[k++] = g[s];
+    const Real minor = d == 2 ? Det2(rest[0], rest[1]) : Det3(rest[0], rest[1], rest[2]);
+    det += ((r + d) % 2 ? -1 : 1) * h[r] * minor;
+  }
+  return det;
+}
+
+// The tiles for one set of heights; false when a lifted determinant is too
+// small to tell a sign.
+bool TilesByHeights(const std::vector<Vector3>& g, int d, const std::array<Real, 6>& heights, Real tolerance,
+                    std::vector<Window::Tile>& tiles) {
+  const int n = static_cast<int>(g.size());
+  tiles.clear();
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      for (int k = d == 3 ? j + 1 : j; k < (d == 3 ? n : j + 1); ++k) {
+        const std::array<int, 3> s{i, j, k};
+        std::array<Vector3, 4> rows{g[i], g[j], g[k], {}};
+        std::array<Real, 4> h{heights[i], heights[j], heights[k], 0};
+        const Real det = d == 2 ? Det2(rows[0], rows[1]) : Det3(rows[0], rows[1], rows[2]);
+        if (std::fabs(det) <= tolerance) continue;  // flat: no tile
+        Window::Tile tile;
+        tile.spans = s;
+        tile.size = std::fabs(det);
+        for (int l = 0; l < n; ++l) {
+          if (l == i || l == j || (d == 3 && l == k)) continue;
+          rows[d] = g[l];
+          h[d] = heights[l];
+          const Real climb = -std::copysign(1.0, det) * LiftedDet(rows, h, d);
+          if (std::fabs(climb) <= tolerance) return false;
+          tile.other[static_cast<std::size_t>(tile.others++)] = 2 * l + (climb > 0 ? 0 : 1);
+        }
+        tiles.push_back(tile);
+      }
+  return true;
+}
+
+// The tiles of the zonotope of g, or none when no set of heights tells every
+// sign (met by no embedding so far).
+std::vector<Window::Tile> ZonotopeTiles(const std::vector<Vector3>& g, int d) {
+  std::vector<Window::Tile> tiles;
+  if (g.empty() || g.size() > 6) return tiles;
+  Real longest = 0;
+  for (const Vector3& v : g) longest = std::max(longest, Norm(v));
+  const Real tolerance = 1e-9 * std::pow(longest, d);  // below it a determinant counts as 0
+  for (const std::array<Real, 6>& heights : kHeights)
+    if (TilesByHeights(g, d, heights, tolerance, tiles)) return tiles;
+  return {};
 }
 
 }  // namespace
@@ -190,6 +266,7 @@ Refusal MakeWindow(const OccupationDomain& domain, const QuasiEmbedding& embeddi
       out.generators.assign(embedding.n, Vector3{});
       for (int j = 0; j < embedding.n; ++j)
         for (int k = 0; k < dim; ++k) out.generators[j][k] = embedding.perpendicular[j][k];
+      out.tiles = ZonotopeTiles(out.generators, dim);
       return {};
     case WindowShape::kPolygon:
       if (dim != 2) return Refuse("a polygon is a window of a 2-dimensional internal space, this one has ", dim);

@@ -2,6 +2,7 @@
 // half-spaces of its hull) or a disc / ball in internal space, and the one
 // rule that decides a point on the boundary.
 #pragma once
+#include <array>
 #include <vector>
 
 #include "model/refusal.h"
@@ -32,6 +33,18 @@ struct Window {
   // A projected hypercube's: the edge vectors e_j⊥ of the zonotope
   // Σ_j [−½, ½] e_j⊥ it is (empty for other windows).
   std::vector<Vector3> generators;
+  // Its tiles, one parallelogram or parallelepiped Σ_{k∈S} [−½, ½] g_k +
+  // Σ_{l∉S} ±½ g_l for every dim generators S that span the space; which
+  // half of each other generator a tile takes does not depend on q, so they
+  // are worked out once here. Empty when no lift told every sign apart (the
+  // hull's form serves then).
+  struct Tile {
+    std::array<int, 3> spans{};  // S (dim of them)
+    Real size = 0;               // |det g_S|
+    int others = 0;              // how many generators are not in S
+    std::array<int, 4> other{};  // them: 2l for +½ g_l, 2l + 1 for −½ g_l
+  };
+  std::vector<Tile> tiles;
   Real circumradius = 0;         // about 0
   Real measure = 0;              // area or volume, in edges²/edges³
 

@@ -19,7 +19,6 @@ Vector3 Cross(const Vector3& a, const Vector3& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 Real Norm(const Vector3& a) { return std::sqrt(Dot(a, a)); }
-Real Det2(const Vector3& a, const Vector3& b) { return a[0] * b[1] - a[1] * b[0]; }
 Real Det3(const Vector3& a, const Vector3& b, const Vector3& c) { return Dot(a, Cross(b, c)); }
 
 // e^{−is}
@@ -109,7 +108,36 @@ Complex PolygonFan(const std::vector<Vector3>& c, const Vector3& normal, const V
   return sum;
 }
 
+// With φ_k = π q·c_k at the corners, an edge's phase e^{−2πi q·m} is
+// e^{−iφ_a} e^{−iφ_b} and sin(π q·t) is sin(φ_b − φ_a): one sine and cosine
+// a corner. Where π q·t is below 1 the sine is taken directly, as the
+// difference would lose its digits.
+constexpr std::size_t kCornerPhases = 16;
+
+Complex PolygonEdgesByCorners(const std::vector<Vector3>& c, const Vector3& normal, const Vector3& q, const Vector3& q_in) {
+  const std::size_t n = c.size();
+  std::array<Real, kCornerPhases> sine{}, cosine{};
+  for (std::size_t k = 0; k < n; ++k) {
+    const Real phi = kPi * Dot(q, c[k]);
+    sine[k] = std::sin(phi);
+    cosine[k] = std::cos(phi);
+  }
+  Real sum_re = 0, sum_im = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t l = k + 1 == n ? 0 : k + 1;
+    const Vector3 t = Minus(c[l], c[k]);
+    const Real x = kPi * Dot(q, t);
+    const Real sinc = std::fabs(x) < 1 ? Sinc(x) : (sine[l] * cosine[k] - cosine[l] * sine[k]) / x;
+    const Real weight = Dot(q_in, Cross(t, normal)) * sinc;  // (q∥·ν) L sinc(π q·t)
+    // e^{−iφ_k} e^{−iφ_l}
+    sum_re += weight * (cosine[k] * cosine[l] - sine[k] * sine[l]);
+    sum_im -= weight * (sine[k] * cosine[l] + cosine[k] * sine[l]);
+  }
+  return Complex(sum_re, sum_im) * Complex(0, 1 / (kTwoPi * Dot(q_in, q_in)));
+}
+
 Complex PolygonEdges(const std::vector<Vector3>& c, const Vector3& normal, const Vector3& q, const Vector3& q_in) {
+  if (c.size() <= kCornerPhases) return PolygonEdgesByCorners(c, normal, q, q_in);
   Complex sum = 0;
   const std::size_t n = c.size();
   for (std::size_t k = 0; k < n; ++k) {
@@ -160,93 +188,40 @@ Complex PolyhedronTransform(const Window& w, const Vector3& q) {
 }
 
 // ---------------------------------------------------------------------------
-// Zonotopes Σ_j [−½, ½] g_j: they split into one parallelogram (2-D) or
-// parallelepiped (3-D) for every d generators that span the space, the
-// tile P_S = Σ_{k∈S} [−½, ½] g_k + Σ_{l∉S} ±½ g_l. The signs come from
-// lifting each g_l by a height h_l into one dimension more: the tile is the
-// shadow of the lower facet spanned by the lifted g_S, which takes +½ g_l
-// where the lifted g_l climbs against the facet's downward normal. Each tile
-// gives |det g_S| e^{−2πi q·c_S} Π_{k∈S} sinc(π q·g_k), regular everywhere.
+// Zonotopes Σ_j [−½, ½] g_j, as the sum over the tiles the window keeps
+// (Window::Tile): each gives |det g_S| e^{−2πi q·c_S} Π_{k∈S} sinc(π q·g_k),
+// regular everywhere. With x_l = π q·g_l, a tile's phase is the product of
+// e^{∓i x_l} over the other generators, so one sine and cosine a generator
+// serve every tile.
 
-// Heights whose square roots of primes make every lifted determinant of
-// the shipped generators (numbers of Q(√5)) nonzero; the others are spares.
-constexpr std::array<std::array<Real, 6>, 3> kHeights{{
-    {1.4142135623730951, 1.7320508075688772, 2.6457513110645907, 3.3166247903554, 3.605551275463989, 4.123105625617661},
-    {0.31, 1.27, -0.83, 2.11, -1.73, 0.57},
-    {-1.1, 0.23, 1.91, -0.47, 1.37, -2.03},
-}};
-
-// The determinant of the d + 1 rows (g_r, h_r), by the heights' column.
-Real LiftedDet(const std::array<Vector3, 4>& g, const std::array<Real, 4>& h, int d) {
-  Real det = 0;
-  for (int r = 0; r <= d; ++r) {
-    std::array<Vector3, 3> rest{};
-    for (int s = 0, k = 0; s <= d; ++s)
-      if (s != r) rest[k++] = g[s];
-    const Real minor = d == 2 ? Det2(rest[0], rest[1]) : Det3(rest[0], rest[1], rest[2]);
-    det += ((r + d) % 2 ? -1 : 1) * h[r] * minor;
+Complex ZonotopeTransform(const Window& w, const Vector3& q) {
+  const std::size_t n = w.generators.size();
+  std::array<Real, 6> sinc{};
+  std::array<Real, 12> re{}, im{};  // e^{∓i x_l} at 2l and 2l + 1
+  for (std::size_t l = 0; l < n; ++l) {
+    const Real x = kTwoPi * Dot(q, w.generators[l]) / 2;
+    const Real sine = std::sin(x), cosine = std::cos(x);
+    sinc[l] = std::fabs(x) < 1e-3 ? 1 - x * x / 6 * (1 - x * x / 20) : sine / x;
+    re[2 * l] = re[2 * l + 1] = cosine;
+    im[2 * l] = -sine;
+    im[2 * l + 1] = sine;
   }
-  return det;
-}
-
-struct ZonotopeTerms {
-  const std::vector<Vector3>& g;
-  int d;
-  std::array<Real, 6> heights;
-  std::array<Real, 6> along, sinc;  // 2π q·g_l, sinc(π q·g_l)
-  Real tolerance;                   // below it a determinant counts as 0
-};
-
-// The tile of the generators in s (d of them): its term; false when a
-// lifted determinant is too small to tell its sign.
-bool ZonotopeTile(const ZonotopeTerms& z, const std::array<int, 3>& s, Complex& term) {
-  std::array<Vector3, 4> rows{z.g[s[0]], z.g[s[1]], z.g[s[2]], {}};
-  std::array<Real, 4> h{z.heights[s[0]], z.heights[s[1]], z.heights[s[2]], 0};
-  const Real det = z.d == 2 ? Det2(rows[0], rows[1]) : Det3(rows[0], rows[1], rows[2]);
-  if (std::fabs(det) <= z.tolerance) return true;  // flat: no tile
-  Real phase = 0;  // 2π q·c_S
-  for (int l = 0; l < static_cast<int>(z.g.size()); ++l) {
-    if (l == s[0] || l == s[1] || (z.d == 3 && l == s[2])) continue;
-    rows[z.d] = z.g[l];
-    h[z.d] = z.heights[l];
-    const Real climb = -std::copysign(1.0, det) * LiftedDet(rows, h, z.d);
-    if (std::fabs(climb) <= z.tolerance) return false;
-    phase += (climb > 0 ? 0.5 : -0.5) * z.along[l];
+  Real sum_re = 0, sum_im = 0;
+  for (const Window::Tile& t : w.tiles) {
+    const std::size_t first = static_cast<std::size_t>(t.other[0]);
+    Real p_re = t.others > 0 ? re[first] : 1, p_im = t.others > 0 ? im[first] : 0;
+    for (int k = 1; k < t.others; ++k) {
+      const std::size_t f = static_cast<std::size_t>(t.other[static_cast<std::size_t>(k)]);
+      const Real a_re = p_re;
+      p_re = a_re * re[f] - p_im * im[f];
+      p_im = a_re * im[f] + p_im * re[f];
+    }
+    Real product = t.size * sinc[static_cast<std::size_t>(t.spans[0])] * sinc[static_cast<std::size_t>(t.spans[1])];
+    if (w.dim == 3) product *= sinc[static_cast<std::size_t>(t.spans[2])];
+    sum_re += product * p_re;
+    sum_im += product * p_im;
   }
-  Real product = std::fabs(det);
-  for (int k = 0; k < z.d; ++k) product *= z.sinc[s[k]];
-  term = product * Phase(phase);
-  return true;
-}
-
-bool ZonotopeSum(ZonotopeTerms& z, Complex& sum) {
-  const int n = static_cast<int>(z.g.size());
-  sum = 0;
-  for (int i = 0; i < n; ++i)
-    for (int j = i + 1; j < n; ++j)
-      for (int k = z.d == 3 ? j + 1 : j; k < (z.d == 3 ? n : j + 1); ++k) {
-        Complex term;
-        if (!ZonotopeTile(z, {i, j, k}, term)) return false;
-        sum += term;
-      }
-  return true;
-}
-
-// False when no set of heights tells every sign (met by no embedding so far).
-bool ZonotopeTransform(const Window& w, const Vector3& q, Complex& sum) {
-  ZonotopeTerms z{w.generators, w.dim, {}, {}, {}, 0};
-  Real longest = 0;
-  for (std::size_t l = 0; l < w.generators.size() && l < 6; ++l) {
-    z.along[l] = kTwoPi * Dot(q, w.generators[l]);
-    z.sinc[l] = Sinc(z.along[l] / 2);
-    longest = std::max(longest, Norm(w.generators[l]));
-  }
-  z.tolerance = 1e-9 * std::pow(longest, w.dim);
-  for (const std::array<Real, 6>& heights : kHeights) {
-    z.heights = heights;
-    if (ZonotopeSum(z, sum)) return true;
-  }
-  return false;
+  return {sum_re, sum_im};
 }
 
 // ---------------------------------------------------------------------------
@@ -274,7 +249,23 @@ Real BallFactor(Real x) {
   return sum;
 }
 
+Real SincBound(Real x) { return std::fabs(x) <= 1 ? 1 : 1 / std::fabs(x); }
+
 }  // namespace
+
+Real WindowTransformBound(const Window& w, const Vector3& q_in) {
+  const Vector3 q{q_in[0], q_in[1], w.dim == 2 ? 0 : q_in[2]};
+  // A zonotope's tiles bounded alike cut away none of the icosahedral
+  // pattern's candidates, so only the polygon's edges are bounded.
+  if (w.ball || w.dim == 3 || (!w.generators.empty() && !w.tiles.empty()) || kTwoPi * Norm(q) * Reach(w.corners) <= 1) return w.measure;
+  const std::vector<Vector3>& c = w.corners;
+  Real sum = 0;
+  for (std::size_t k = 0; k < c.size(); ++k) {
+    const Vector3 t = Minus(c[k + 1 == c.size() ? 0 : k + 1], c[k]);
+    sum += std::fabs(Dot(q, Cross(t, {0, 0, 1}))) * SincBound(kPi * Dot(q, t));
+  }
+  return std::min(sum / (kTwoPi * Dot(q, q)), w.measure);
+}
 
 Complex WindowTransform(const Window& w, const Vector3& q_in) {
   const Vector3 q{q_in[0], q_in[1], w.dim == 2 ? 0 : q_in[2]};
@@ -282,8 +273,7 @@ Complex WindowTransform(const Window& w, const Vector3& q_in) {
     const Real x = kTwoPi * Norm(q) * w.radius;
     return w.measure * (w.dim == 2 ? DiscFactor(x) : BallFactor(x));
   }
-  Complex sum;
-  if (!w.generators.empty() && w.generators.size() <= 6 && ZonotopeTransform(w, q, sum)) return sum;
+  if (!w.generators.empty() && !w.tiles.empty()) return ZonotopeTransform(w, q);
   if (w.dim == 2) return PolygonTransform(w.corners, {0, 0, 1}, q);
   return PolyhedronTransform(w, q);
 }

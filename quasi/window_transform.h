@@ -17,4 +17,9 @@ namespace orv {
 // 1e-12 of the measure for every q.
 std::complex<Real> WindowTransform(const Window& w, const Vector3& q);
 
+// A bound on |G(q)| without a sine: for a polygon, each edge of
+// WindowTransform's sum with |sinc x| ≤ min(1, 1/|x|) and its phase
+// dropped; the measure for other windows, and near q = 0.
+Real WindowTransformBound(const Window& w, const Vector3& q);
+
 }  // namespace orv

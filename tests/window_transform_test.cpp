@@ -250,5 +250,44 @@ TEST(WindowTransform, ConjugateUnderReversalAndPhaseUnderShift) {
   }
 }
 
+// The pattern skips q whose bound is below its threshold, so the bound must
+// hold everywhere, the directions of Probes included, and must fall off far
+// out or it skips nothing.
+TEST(WindowTransform, BoundHoldsAndFallsOff) {
+  struct Case {
+    std::string name;
+    Window w;
+    bool falls;  // only polygons are bounded below their measure
+  };
+  const std::vector<Case> cases{
+      {"penrose pentagon 1", Shipped("penrose", 0), true},
+      {"penrose pentagon 3", Shipped("penrose", 2), true},
+      {"octagon, polygon form", WithoutGenerators(Shipped("ammann-beenker", 0)), true},
+      {"thin triangle away from 0", Hull({{0.3, 0.2, 0}, {1.4, 0.5, 0}, {0.35, 0.28, 0}}, 2), true},
+      {"octagon, zonogon form", Shipped("ammann-beenker", 0), false},
+      {"triacontahedron", Shipped("icosahedral", 0), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Vector3> qs = Probes(c.w);
+    for (int i = 0; i < 300; ++i) {
+      const Real length = std::pow(10.0, -3 + 0.015 * i);  // 1e-3 to 3e1
+      qs.push_back(Scaled(length, Unit({std::cos(2.3 * i), std::sin(2.3 * i), std::cos(0.77 * i)})));
+    }
+    for (const Vector3& q : qs) {
+      const Real bound = WindowTransformBound(c.w, q);
+      EXPECT_LE(std::abs(WindowTransform(c.w, q)), bound * (1 + 1e-9) + 1e-12 * c.w.measure)
+          << "q " << q[0] << " " << q[1] << " " << q[2];
+      EXPECT_LE(bound, c.w.measure * (1 + 1e-12));
+    }
+    const Real far = WindowTransformBound(c.w, Scaled(100, Unit({0.37, -0.81, 0.45})));
+    if (c.falls) {
+      EXPECT_LT(far, 0.05 * c.w.measure);
+    } else {
+      EXPECT_EQ(far, c.w.measure);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orv
