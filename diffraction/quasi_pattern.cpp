@@ -1,11 +1,12 @@
 #include "diffraction/quasi_pattern.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <complex>
-#include <functional>
 #include <numbers>
+#include <thread>
 #include <utility>
 
 #include "quasi/hyperspace.h"
@@ -35,6 +36,8 @@ struct Domain {
   Real occupancy = 1, b = 0;
   Hyper position{};
   Real phase_offset = 0;  // the part of the phase that does not depend on h: none
+  bool weight_varies = true;  // with s: an X-ray form factor, or a Debye–Waller factor
+  Real weight = 0;            // f occ when it does not
   Vector3 internal_offset{};  // p⊥ + γ⊥, in edges
 };
 
@@ -178,32 +181,55 @@ bool Cholesky(const Matrix& g, int n, Matrix& r) {
   return true;
 }
 
-// Every h with |A h|² ≤ bound (A's Gram factor r), handed to visit(h);
-// false when visit asks to stop.
-template <class Visit>
-bool Enumerate(const Matrix& r, int n, Real bound, Visit&& visit) {
-  std::array<int, 6> h{};
-  std::array<Real, 7> partial{};  // partial[i]: the sum of the levels above i
-  std::function<bool(int)> level = [&](int i) -> bool {
-    if (i < 0) return visit(h);
-    Real centre = 0;
+// The Fincke–Pohst search for every h with |A h|² ≤ bound, A's Gram factor
+// r: h[n − 1] runs over an interval, and each index below over the interval
+// its ellipsoid's section leaves at the indices above it.
+struct LatticeSearch {
+  const Matrix& r;
+  int n;
+  Real bound;
+
+  // The interval of h[i] given the indices above it and their sum
+  // partial_above; false when empty.
+  bool Interval(const std::array<int, 6>& h, int i, Real partial_above, Real& centre, int& lo, int& hi) const {
+    centre = 0;
     for (int j = i + 1; j < n; ++j) centre -= r[i][j] * h[j];
     centre /= r[i][i];
-    const Real room = bound - partial[i + 1];
-    if (room < 0) return true;
+    const Real room = bound - partial_above;
+    if (room < 0) return false;
     const Real half = std::sqrt(room) / r[i][i];
-    for (int v = static_cast<int>(std::ceil(centre - half - 1e-12)); v <= static_cast<int>(std::floor(centre + half + 1e-12)); ++v) {
-      const Real t = r[i][i] * (v - centre);
+    lo = static_cast<int>(std::ceil(centre - half - 1e-12));
+    hi = static_cast<int>(std::floor(centre + half + 1e-12));
+    return lo <= hi;
+  }
+
+  // Every h with h[n − 1] = top, in ascending order of h[n − 1], …, h[0]
+  // read from the last index, handed to visit(h); false when visit asks to stop.
+  template <class Visit>
+  bool Slab(int top, Visit&& visit) const {
+    std::array<int, 6> h{}, hi{};
+    std::array<Real, 6> centre{};
+    std::array<Real, 7> partial{};  // partial[i]: the sum of the levels i and above
+    int i = n - 1, lo = 0;
+    if (!Interval(h, i, 0, centre[i], lo, hi[i]) || top < lo || top > hi[i]) return true;
+    h[i] = hi[i] = top;
+    for (;;) {
+      const Real t = r[i][i] * (h[i] - centre[i]);
       partial[i] = partial[i + 1] + t * t;
-      h[i] = v;
-      if (!level(i - 1)) return false;
+      if (i == 0) {
+        if (!visit(h)) return false;
+      } else if (Interval(h, i - 1, partial[i], centre[i - 1], lo, hi[i - 1])) {
+        h[--i] = lo;
+        continue;
+      }
+      while (h[i] == hi[i]) {  // the next value, at the lowest level that has one
+        h[i] = 0;
+        if (++i == n) return true;
+      }
+      ++h[i];
     }
-    h[i] = 0;
-    return true;
-  };
-  partial[n] = 0;
-  return level(n - 1);
-}
+  }
+};
 
 }  // namespace
 
@@ -279,47 +305,106 @@ Refusal ComputeQuasiPattern(const QuasiModel& model, const ScatteringTable& tabl
   p.f0 = f0 * scale;
   p.q_max = q / model.edge;
   const Real imin_f2 = range.imin * f0 * f0;
-  bool too_many = false;
-  const bool whole = Enumerate(r, frame.n, frame.rest == 1 ? 3.0 : 2.0, [&](const std::array<int, 6>& h) {
-    Real coords[6] = {};
-    for (int j = 0; j < frame.n; ++j)
-      if (h[j] != 0)
-        for (int c = 0; c < frame.n; ++c) coords[c] += h[j] * frame.reciprocal[j][c];
+  const Real amplitude_min = amplitude * std::fabs(f0);  // √imin_f2
+  for (Domain& d : domains) {
+    d.weight_varies = (d.factor && probe == Probe::kXray) || d.b != 0;
+    d.weight = ScatteringOf(d, probe, 0) * d.occupancy;
+  }
+
+  // The reflection of h, when it is one: false when h lies outside the
+  // range or is too weak. weights: room for the domains' f occ exp(−B s²).
+  auto reflection = [&](const std::array<int, 6>& h, QuasiReflection& out_r, std::vector<Real>& weights) {
+    Real coords[6] = {};  // the external ones first, which turn away half the points the search finds
+    for (int c = 0; c < frame.n; ++c) {
+      if (c == frame.external) {
+        Real k2 = 0;
+        for (int e = 0; e < frame.external; ++e) k2 += coords[e] * coords[e];
+        if (k2 > k_edges * k_edges || k2 < 1e-20) return false;
+      }
+      for (int j = 0; j < frame.n; ++j)
+        if (h[j] != 0) coords[c] += h[j] * frame.reciprocal[j][c];
+    }
     Real k2 = 0, q2 = 0;
     for (int c = 0; c < frame.external; ++c) k2 += coords[c] * coords[c];
     for (int c = 0; c < frame.internal; ++c) q2 += coords[frame.external + c] * coords[frame.external + c];
-    if (k2 > k_edges * k_edges || q2 > q * q || k2 < 1e-20) return true;
+    if (q2 > q * q) return false;
     Real rest_h = 0;
     if (frame.rest == 1) {  // one of the equals: the rest coordinate in [−step/2, step/2)
       rest_h = coords[frame.n - 1];
-      if (rest_h < -frame.rest_length / 2 - 1e-9 || rest_h >= frame.rest_length / 2 - 1e-9) return true;
+      if (rest_h < -frame.rest_length / 2 - 1e-9 || rest_h >= frame.rest_length / 2 - 1e-9) return false;
     }
     const Vector3 k_perp{coords[frame.external], frame.internal > 1 ? coords[frame.external + 1] : 0,
                          frame.internal > 2 ? coords[frame.external + 2] : 0};
     const Real s = std::sqrt(k2) / model.edge / 2;
-    std::complex<Real> f = 0;
-    for (const Domain& d : domains) {
+    // First a bound on |F| from bounds on the transforms, which needs no
+    // sine; its margin is far above the transforms' rounding.
+    Real bound = 0, slack = 0;
+    for (std::size_t i = 0; i < domains.size(); ++i) {
+      const Domain& d = domains[i];
+      weights[i] = d.weight_varies ? ScatteringOf(d, probe, s) * d.occupancy * std::exp(-d.b * s * s) : d.weight;
+      bound += std::fabs(weights[i]) * WindowTransformBound(d.window, k_perp);
+      slack += std::fabs(weights[i]) * d.window.measure;
+    }
+    if (bound * (1 + 1e-9) + 1e-9 * slack < amplitude_min) return false;
+    Real f_re = 0, f_im = 0;
+    for (std::size_t i = 0; i < domains.size(); ++i) {
+      const Domain& d = domains[i];
       Real hp = 0;
       for (int j = 0; j < frame.n; ++j) hp += h[j] * d.position[j];
       Real turn = hp - rest_h * rest_gamma;
       for (int c = 0; c < 3; ++c) turn -= k_perp[c] * d.internal_offset[c];
       turn -= std::floor(turn);
-      const Real weight = ScatteringOf(d, probe, s) * d.occupancy * std::exp(-d.b * s * s);
-      f += weight * std::polar<Real>(1, kTwoPi * turn) * WindowTransform(d.window, k_perp);
+      const Real weight = weights[i];
+      const std::complex<Real> g = WindowTransform(d.window, k_perp);
+      const Real c = weight * std::cos(kTwoPi * turn), sn = weight * std::sin(kTwoPi * turn);
+      f_re += c * g.real() - sn * g.imag();
+      f_im += c * g.imag() + sn * g.real();
     }
-    const Real f2 = std::norm(f);
-    if (f2 < imin_f2) return true;
-    if (static_cast<int>(p.reflections.size()) >= max_reflections) return !(too_many = true);
-    QuasiReflection& out_r = p.reflections.emplace_back();
+    const Real f2 = f_re * f_re + f_im * f_im;
+    if (f2 < imin_f2) return false;
     out_r.h = h;
     for (int c = 0; c < frame.external; ++c) out_r.k[c] = coords[c] / model.edge;
     for (int c = 0; c < 3; ++c) out_r.k_perp[c] = k_perp[c] / model.edge;
     out_r.f = std::sqrt(f2) * scale;
-    out_r.phase = std::arg(f);
+    out_r.phase = std::atan2(f_im, f_re);
     out_r.intensity = f2 / (f0 * f0);
     return true;
-  });
-  if (!whole || too_many) return Refuse("more than ", max_reflections, " reflections; a smaller k range or a larger minimum");
+  };
+
+  // The slabs of the last index, taken in turn by the cores, each into its
+  // own list; the lists joined in the slabs' order are what one core would
+  // have found, whichever core took which.
+  const LatticeSearch search{r, frame.n, frame.rest == 1 ? 3.0 : 2.0};
+  std::array<int, 6> none{};
+  Real centre = 0;
+  int first = 0, last = -1;
+  search.Interval(none, frame.n - 1, 0, centre, first, last);
+  std::vector<std::vector<QuasiReflection>> slabs(static_cast<std::size_t>(std::max(0, last - first + 1)));
+  std::atomic<int> next{0}, found{0};
+  std::atomic<bool> too_many{false};
+  auto work = [&] {
+    QuasiReflection candidate;
+    std::vector<Real> weights(domains.size());
+    for (int slab; !too_many.load(std::memory_order_relaxed) && (slab = next++) < static_cast<int>(slabs.size());) {
+      std::vector<QuasiReflection>& list = slabs[static_cast<std::size_t>(slab)];
+      search.Slab(first + slab, [&](const std::array<int, 6>& h) {
+        if (!reflection(h, candidate, weights)) return true;
+        if (found++ >= max_reflections || too_many.load(std::memory_order_relaxed)) return !(too_many = true);
+        list.push_back(candidate);
+        return true;
+      });
+    }
+  };
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> threads;
+  for (int t = 1; t < std::min({cores, 8, static_cast<int>(slabs.size())}); ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  if (too_many) return Refuse("more than ", max_reflections, " reflections; a smaller k range or a larger minimum");
+  std::size_t count = 0;
+  for (const std::vector<QuasiReflection>& list : slabs) count += list.size();
+  p.reflections.reserve(count);
+  for (const std::vector<QuasiReflection>& list : slabs) p.reflections.insert(p.reflections.end(), list.begin(), list.end());
   auto length = [](const Vector3& v) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; };
   std::sort(p.reflections.begin(), p.reflections.end(), [&](const QuasiReflection& x, const QuasiReflection& y) {
     const Real lx = length(x.k), ly = length(y.k);

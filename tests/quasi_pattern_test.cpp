@@ -76,6 +76,26 @@ TEST(QuasiPattern, APhasonShiftLeavesTheIntensities) {
   }
 }
 
+// The limit on the reflections counts every one, however the search is
+// shared among the cores: the pattern's own count passes, one fewer is refused.
+TEST(QuasiPattern, RefusesExactlyPastTheLimit) {
+  for (const char* name : {"penrose", "icosahedral"}) {
+    SCOPED_TRACE(name);
+    const QuasiModel model = Shipped(name);
+    QuasiPattern all, again;
+    ASSERT_TRUE(ComputeQuasiPattern(model, ScatteringTable{}, Probe::kXray, {2, 1e-3}, 1000000, all).ok());
+    const int count = static_cast<int>(all.reflections.size());
+    ASSERT_GT(count, 100);
+    ASSERT_TRUE(ComputeQuasiPattern(model, ScatteringTable{}, Probe::kXray, {2, 1e-3}, count, again).ok());
+    ASSERT_EQ(again.reflections.size(), all.reflections.size());
+    for (std::size_t i = 0; i < all.reflections.size(); ++i) {
+      EXPECT_EQ(again.reflections[i].h, all.reflections[i].h);
+      EXPECT_EQ(again.reflections[i].f, all.reflections[i].f);
+    }
+    EXPECT_FALSE(ComputeQuasiPattern(model, ScatteringTable{}, Probe::kXray, {2, 1e-3}, count - 1, again).ok());
+  }
+}
+
 // The pattern and the tiling come from one model: over a patch, the mean of
 // exp(2πi k·x) tends to F(k)/F(0), with an error that falls like 1/R. The
 // strongest twelve reflections of each shipped model, phases and all.
