@@ -25,7 +25,7 @@ constexpr Real kFemtometresPerUnit = 10;  // F for neutrons in 10⁻¹² cm, len
 // face normals, which fall off slowest, are kept too.
 constexpr Real kEnvelopeSafety = 2;
 // The most lattice points a pattern looks at (some seconds).
-constexpr Real kMaxLookedAt = 2e7;
+constexpr Real kMaxLookedAt = 5e6;
 
 using Matrix = std::array<std::array<Real, 6>, 6>;
 
@@ -290,7 +290,11 @@ Refusal ComputeQuasiPattern(const QuasiModel& model, const ScatteringTable& tabl
   // |A h|² = |k∥|²/K² + |k⊥|²/Q² (+ the rest over half its step, squared) ≤ 2 (3).
   Matrix a{};
   for (int c = 0; c < frame.n; ++c) {
-    const Real s = c < frame.external ? k_edges : c < frame.external + frame.internal ? q : frame.rest_length / 2;
+    // The search's scales at least 1E-3 inverse edges, so that a tiny range keeps
+    // the form well conditioned; the exact bounds are checked on each point.
+    const Real s = c < frame.external                   ? std::max<Real>(k_edges, 1e-3)
+                   : c < frame.external + frame.internal ? std::max<Real>(q, 1e-3)
+                                                         : frame.rest_length / 2;
     for (int j = 0; j < frame.n; ++j) a[c][j] = frame.reciprocal[j][c] / s;
   }
   Matrix gram{}, r{};
