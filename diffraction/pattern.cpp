@@ -117,6 +117,7 @@ Refusal ShowDiffractionPattern(Workspace& ws, const DiffractionPattern& p, const
     radii[i + 1] = ReflectionRadiusOf(r.f, p.fmax);
   }
   // The last accepted line at the head, numbered by its line.
+  ShowPlaneFaceOn(set_up.lattice, s, entries.size(), [&](std::size_t i) { return std::span<const Real>(entries[i].c, 6); });
   VectorStore store;
   store.BuildVectorList(entries, 6);
   const std::size_t n = accepted.size();

@@ -255,30 +255,12 @@ Refusal ParseVectorFile(const Settings& start, const Lattice& lattice, const Mat
   return {};
 }
 
-// A five-dimensional picture with no extent along its periodic axis (a plane
-// quasicrystal, a tiling's patch) would be seen edge-on, as a line: its
-// external space is shown face-on instead, the periodic axis towards the
-// viewer ("Components" can choose otherwise).
-void ShowPlaneFaceOn(ParsedVectorFile& parsed) {
-  Lattice& lattice = parsed.lattice.lattice;
-  const VectorTable& table = parsed.vectors;
-  if (!parsed.settings.higher_dimensional || parsed.lattice.dimension != 5 || table.colours.empty()) return;
-  const std::size_t stride = static_cast<std::size_t>(std::clamp(table.stride, 0, 6));
-  if (stride * table.colours.size() > table.components.size()) return;
-  const Projection place(lattice, parsed.settings);
-  const int axis = lattice.external_index[2];
-  if (axis < 1 || axis > 5) return;
-  for (std::size_t i = 0; i < table.colours.size(); ++i) {
-    const std::array<Real, 6> t = place.Transformed(std::span(table.components.data() + i * stride, stride));
-    Real size = 0;
-    for (Real c : t) size = std::max(size, std::abs(c));
-    if (!(std::abs(t[axis - 1]) <= 1e-9 * (1 + size))) return;
-  }
-  lattice.external_index = {axis, lattice.external_index[0], lattice.external_index[1]};
-}
-
 void BuildVectorPicture(ParsedVectorFile&& parsed, VectorPicture& out) {
-  ShowPlaneFaceOn(parsed);
+  const VectorTable& table = parsed.vectors;
+  const std::size_t stride = static_cast<std::size_t>(std::clamp(table.stride, 0, 6));
+  if (parsed.lattice.dimension == 5 && stride * table.colours.size() <= table.components.size())
+    ShowPlaneFaceOn(parsed.lattice.lattice, parsed.settings, table.colours.size(),
+                    [&](std::size_t i) { return std::span(table.components.data() + i * stride, stride); });
   VectorStore store;
   store.BuildVectorList(std::move(parsed.vectors), Projection(parsed.lattice.lattice, parsed.settings));
   store.BuildConnectionList(std::move(parsed.connections));

@@ -1,6 +1,23 @@
 #include "view/projection.h"
 
+#include <cmath>
+
 namespace orv {
+
+void ShowPlaneFaceOn(Lattice& lattice, const Settings& s, std::size_t count,
+                     const std::function<std::span<const Real>(std::size_t)>& components) {
+  if (!s.higher_dimensional || s.dimension != 5 || count == 0) return;
+  const int axis = lattice.external_index[2];
+  if (axis < 1 || axis > 5) return;
+  const Projection place(lattice, s);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::array<Real, 6> t = place.Transformed(components(i));
+    Real size = 0;
+    for (Real c : t) size = std::max(size, std::abs(c));
+    if (!(std::abs(t[axis - 1]) <= 1e-9 * (1 + size))) return;
+  }
+  lattice.external_index = {axis, lattice.external_index[0], lattice.external_index[1]};
+}
 
 void ProjectVectors(const Lattice& lattice, const Settings& s, VectorStore& store) {
   const Projection place(lattice, s);

@@ -2,6 +2,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <span>
 
 #include "model/workspace.h"
@@ -73,6 +74,15 @@ class Projection {
   Matrix6 m_{};
   std::array<Real, 3> centre_{};  // subtracted from a crystal's points in direct space
 };
+
+// A five-dimensional picture with no extent along its periodic axis (a plane
+// quasicrystal: a tiling's patch, its diffraction pattern) would be seen
+// edge-on, as a line: its external space is shown face-on instead, the
+// periodic axis towards the viewer (lattice.external_index turned; "Choose
+// Components" can choose otherwise). `count` points, point i's components
+// components(i).
+void ShowPlaneFaceOn(Lattice& lattice, const Settings& s, std::size_t count,
+                     const std::function<std::span<const Real>(std::size_t)>& components);
 
 // Every vector's point, as Projection gives it. Undoes any rotation of the picture.
 void ProjectVectors(const Lattice& lattice, const Settings& s, VectorStore& store);
