@@ -12,9 +12,11 @@ namespace orv {
 namespace {
 
 // «» stand for "circle size follows intensity"; code page 437 AEh and AFh.
-std::string InformationLine(Real fmax) {
-  return "Fmax=" + RealToText(fmax, 7, 2) + "   circles \xAE\xAF intensity  (switch: x-key)";
+std::string InformationLine(Real fmax, bool k_range) {
+  return (k_range ? "F(0)=" : "Fmax=") + RealToText(fmax, 7, 2) + "   circles \xAE\xAF intensity  (switch: x-key)";
 }
+
+const char* RangeName(bool k_range) { return k_range ? "K" : "hmax"; }
 
 // The panel under the dialog, over the saved screen (work-area coordinates).
 void OpenDialogPanel(Ui& ui) {
@@ -35,13 +37,13 @@ void CloseDialogPanel(Ui& ui) {
 
 }  // namespace
 
-void DrawDiffractionDialog(Ui& ui, const std::string& label, Real hmax, Real fmin, Real fmax) {
+void DrawDiffractionDialog(Ui& ui, const std::string& label, Real hmax, Real fmin, Real fmax, bool k_range) {
   HiddenCursor hide(ui);
   UseWorkArea(ui);
   const std::string hmax_text = RealToTextBare(hmax, 4, 2);
   const std::string fmin_text = RealToTextBare(fmin, 7, 2);
   Button(ui, 120, 130, 60, 15, 1, 11, 3);
-  CentredShadowText(ui, 120, 180, 134, 11, "hmax");
+  CentredShadowText(ui, 120, 180, 134, 11, RangeName(k_range));
   FillDark(ui, 190, 130, 240, 145);
   SunkenOutline(ui, 190, 130, 60, 17, 1);
   CentredShadowText(ui, 190, 250, 134, 10, hmax_text);
@@ -54,16 +56,16 @@ void DrawDiffractionDialog(Ui& ui, const std::string& label, Real hmax, Real fmi
   CentredShadowText(ui, 400, 460, 134, 11, label);
   Button(ui, 470, 130, 60, 15, 1, 11, 3);
   CentredShadowText(ui, 470, 530, 134, 11, "Okay");
-  const std::string info = InformationLine(fmax);
+  const std::string info = InformationLine(fmax, k_range);
   CentredShadowText(ui, 120, 530, 156, 7, info);
 }
 
 namespace {
 
 // What the dialog shows, for the transcript: once at the start and after each change.
-void SayDialog(Ui& ui, const std::string& label, Real hmax, Real fmin, Real fmax) {
-  ui.machine.Say("dialog", "hmax " + RealToTextBare(hmax, 4, 2) + "  Fmin " + RealToTextBare(fmin, 7, 2) + "  " +
-                               label + "  " + InformationLine(fmax));
+void SayDialog(Ui& ui, const std::string& label, Real hmax, Real fmin, Real fmax, bool k_range) {
+  ui.machine.Say("dialog", std::string(RangeName(k_range)) + " " + RealToTextBare(hmax, 4, 2) + "  Fmin " +
+                               RealToTextBare(fmin, 7, 2) + "  " + label + "  " + InformationLine(fmax, k_range));
 }
 
 }  // namespace
@@ -74,15 +76,18 @@ DiffractionFilters DiffractionDialog(Ui& ui, DiffractionFilters filters, Real fm
   Real& hmax = filters.hmax;
   Real& fmin = filters.fmin;
   std::string label = filters.pixels ? "Pixel" : "Circles";
-  DrawDiffractionDialog(ui, label, hmax, fmin, fmax);
-  SayDialog(ui, label, hmax, fmin, fmax);
+  const bool k_range = filters.k_range;
+  DrawDiffractionDialog(ui, label, hmax, fmin, fmax, k_range);
+  SayDialog(ui, label, hmax, fmin, fmax, k_range);
   InputEvent e;
   Command command = Command::None;
   do {
     e = WaitClick(ui);
     command = ClickZone(kDiffractionScreen, e.x, e.y);
     switch (command) {
-      case Command::DiffractionHmax: hmax = AskReal(ui, "maximum index order: ", hmax); break;
+      case Command::DiffractionHmax:
+        hmax = AskReal(ui, k_range ? "maximum |k| in 1/A: " : "maximum index order: ", hmax);
+        break;
       case Command::DiffractionFmin: fmin = AskReal(ui, "structure factor minimum: ", fmin); break;
       case Command::DiffractionMarks:
         filters.pixels = !filters.pixels;
@@ -93,9 +98,9 @@ DiffractionFilters DiffractionDialog(Ui& ui, DiffractionFilters filters, Real fm
       case Command::DiffractionOkay: Beep(ui); break;
       default: break;
     }
-    DrawDiffractionDialog(ui, label, hmax, fmin, fmax);
+    DrawDiffractionDialog(ui, label, hmax, fmin, fmax, k_range);
     if (command >= Command::DiffractionHmax && command <= Command::DiffractionMarks)
-      SayDialog(ui, label, hmax, fmin, fmax);
+      SayDialog(ui, label, hmax, fmin, fmax, k_range);
   } while (e.buttons != 2 && command != Command::DiffractionOkay);
   CloseDialogPanel(ui);
   return filters;

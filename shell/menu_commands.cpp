@@ -216,14 +216,52 @@ Refusal ReadOrComputePattern(const Workspace& ws, const std::string& name, Diffr
   return text ? ReadDiffractionPattern(*text, name, pattern, ws.vector_limit) : Refuse(name, ": cannot open !");
 }
 
-// "3D Diffraction": chooses DIFF\*.hkl or DIFF\*.cif, reads or computes the
-// pattern, asks hmax, Fmin and the marks, and shows the reflections. A
-// cancelled choice or a file that cannot be read is reported (when it is an
-// error) and leaves the picture as it was.
+// The K a model's pattern starts from (1/A), and the share of F(0) its F minimum starts from (I/I0 = 1E-4).
+constexpr Real kModelPatternK = 2, kModelPatternFmin = 0.01;
+
+// "3D Diffraction" of a quasicrystal model (QUASI\name): the dialog asks K
+// (the largest |k|, 1/A) and Fmin, then the pattern is computed from the
+// windows and shown. Refusals in a message box; the picture stays.
+void ModelDiffraction(Workspace& ws, Ui& ui, const std::string& name) {
+  QuasiModel model;
+  const std::optional<std::string> text = ReadWholeFile(HostPath("QUASI\\" + name));
+  QuasiPattern forward;  // F(0) alone, for the dialog
+  Refusal refusal = text ? ReadQuasiModel(*text, name, model) : Refuse(name, ": cannot open !");
+  if (!refusal) refusal = ComputeModelPattern(model, Probe::kXray, {0.05, 1}, 1000, forward);
+  if (refusal) {
+    MessageBox(ui, refusal.message());
+    return;
+  }
+  const Real f0 = std::fabs(forward.f0);
+  DiffractionFilters filters{kModelPatternK, kModelPatternFmin * f0, false, true};
+  filters = DiffractionDialog(ui, filters, f0);
+  if (!(filters.hmax > 0)) filters.hmax = kModelPatternK;
+  const Real ratio = filters.fmin / f0;
+  const QuasiPatternRange range{filters.hmax, std::clamp(ratio * ratio, 1e-12, 1.0)};
+  QuasiPattern computed;
+  if (Refusal refused = ComputeModelPattern(model, Probe::kXray, range, ws.vector_limit, computed)) {
+    MessageBox(ui, name + ": " + refused.message() + " !");
+    return;
+  }
+  if (Refusal refused = ShowDiffractionPattern(ws, AsDiffractionPattern(computed), name, 1e300, 0, filters.pixels)) {
+    MessageBox(ui, refused.message());
+    return;
+  }
+  DrawPaperBox(ui, ws);
+  DrawModeBox(ui, ws);
+  Beep(ui);
+}
+
+// "3D Diffraction": chooses DIFF\*.hkl, DIFF\*.cif or a quasicrystal model
+// QUASI\*.qc, reads or computes the pattern, asks hmax (K for a model),
+// Fmin and the marks, and shows the reflections. A cancelled choice or a
+// file that cannot be read is reported (when it is an error) and leaves the
+// picture as it was.
 void DiffractionCommand(Workspace& ws, Ui& ui) {
   std::string name = ws.files.diffraction_file_name;
-  if (!ChooseFile(ui, {"DIFF\\*.hkl", "DIFF\\*.cif"}, name)) return;
+  if (!ChooseFile(ui, {"DIFF\\*.hkl", "DIFF\\*.cif", "QUASI\\*.qc"}, name)) return;
   DrawTopBar(ui);
+  if (HasExtension(name, ".qc")) return ModelDiffraction(ws, ui, name);
   DiffractionPattern pattern;
   Refusal refusal = ReadOrComputePattern(ws, name, pattern);
   if (refusal) {

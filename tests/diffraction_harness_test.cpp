@@ -36,13 +36,13 @@ using harness::kSet;
 using harness::kVi;
 constexpr auto Row = harness::SettingsRow;  // row of the settings panel, from 0
 
-// The chooser's names in their places: the pattern files, then the CIFs.
+// The pattern files and CIFs of DIFF/ (the chooser lists the models of QUASI/ among them).
 const std::vector<std::string> kPatterns = {"al_fcc.hkl", "ico_6d.hkl", "small.hkl", "srtio3.cif", "zirconia.cif"};
 const char kModeButton[] = "move 430 163";
 
 std::vector<std::string> OpenPattern(int index) {
   std::vector<std::string> s = MenuItem(22);
-  s.push_back(PickName(index, static_cast<int>(kPatterns.size())));
+  s.push_back(harness::PickDiffractionFile(kPatterns[static_cast<std::size_t>(index - 1)]));
   return s;
 }
 
@@ -162,7 +162,7 @@ TEST(CrystalPatternThroughTheScreen, TheChooserListsTheCifsBesideThePatternFiles
     script.insert(script.end(), {kDiffractionOkay, kQuit});
     ProgramRun run = RunInProcess("chooser-diff", script, {}, &ws);
     ASSERT_EQ(run.exit_code, 0) << run.errors;
-    EXPECT_EQ(harness::TranscriptLines(run).front(), "choose: 5 files");
+    EXPECT_EQ(harness::TranscriptLines(run).front(), harness::DiffractionChoose());
     EXPECT_EQ(run.transcript.find("box:"), std::string::npos) << run.transcript;
     EXPECT_EQ(ws.files.diffraction_file_name, kPatterns[index - 1]);
     EXPECT_TRUE(ws.settings.diffraction_display);
@@ -183,11 +183,10 @@ TEST(CrystalPatternThroughTheScreen, ACifShowsThePatternItsWrittenFileShows) {
   std::snprintf(first_pass, sizeof first_pass, "dialog: hmax 8.00  Fmin %.2f  Circles  Fmax=%.2f", pattern.fmin,
                 pattern.fmax);
 
-  // Six names: srtio3.cif is the fourth, the written srtio3_file.hkl the fifth.
   const std::vector<std::string> shot_after = {kDiffractionOkay, "move 630 470", "wait 300"};
   const std::vector<std::string> script =
-      harness::Joined({MenuItem(22), {PickName(4, 6)}, shot_after, {"shot cif.png", kPrint, ListRow(1)},
-                       MenuItem(22), {PickName(5, 6)}, shot_after, {"shot file.png", kQuit}});
+      harness::Joined({MenuItem(22), {harness::PickDiffractionFile("srtio3.cif", {"srtio3_file.hkl"})}, shot_after, {"shot cif.png", kPrint, ListRow(1)},
+                       MenuItem(22), {harness::PickDiffractionFile("srtio3_file.hkl", {"srtio3_file.hkl"})}, shot_after, {"shot file.png", kQuit}});
   std::string written;
   ProgramRun run = RunInProcess("crystal-pattern", script, [&](Workspace&, Ui&) {
     const std::string command = std::string("'") + ORVANTA_BINARY +
@@ -237,10 +236,10 @@ TEST(CrystalPatternThroughTheScreen, AnisotropicDisplacementsShapeThePattern) {
   const std::string anisotropic = first_pass(fixture), isotropic = first_pass(iso_path);
   ASSERT_NE(anisotropic, isotropic);
 
-  // Seven names: aniso.cif is the second, flat.cif the third.
   const std::string flat = std::regex_replace(text, std::regex("O1 0.0250 0.0180 0.0420"), "O1 0.0250 0.0180 -0.0420");
   const std::vector<std::string> script = harness::Joined(
-      {MenuItem(22), {PickName(2, 7), kDiffractionOkay}, MenuItem(22), {PickName(3, 7), kCloseBox, kQuit}});
+      {MenuItem(22), {harness::PickDiffractionFile("aniso.cif", {"aniso.cif", "flat.cif"}), kDiffractionOkay}, MenuItem(22),
+       {harness::PickDiffractionFile("flat.cif", {"aniso.cif", "flat.cif"}), kCloseBox, kQuit}});
   ProgramRun run = RunInProcess("crystal-aniso", script, [&](Workspace&, Ui&) {
     std::ofstream("DIFF/aniso.cif", std::ios::binary) << text;
     std::ofstream("DIFF/flat.cif", std::ios::binary) << flat;
@@ -261,11 +260,10 @@ TEST(CrystalPatternThroughTheScreen, LongMessagesStayInsideTheirBoxAndLeaveNoTra
   std::string flat = ReadWholeFile(fixture).value_or("");
   flat = std::regex_replace(flat, std::regex("O1 0.0250 0.0180 0.0420"), "O1 0.0250 0.0180 -0.0420");
   const std::string long_name = "a_structure_with_a_rather_long_name.cif";
-  // Seven names: the long one first, flat.cif third.
   const std::vector<std::string> script =
       harness::Joined({{"shot before.png"}, MenuItem(22),
-                       {PickName(1, 7), "shot long.png", kCloseBox, "shot after_long.png"}, MenuItem(22),
-                       {PickName(3, 7), "shot two.png", kCloseBox, "shot after_two.png", kQuit}});
+                       {harness::PickDiffractionFile(long_name, {long_name, "flat.cif"}), "shot long.png", kCloseBox, "shot after_long.png"}, MenuItem(22),
+                       {harness::PickDiffractionFile("flat.cif", {long_name, "flat.cif"}), "shot two.png", kCloseBox, "shot after_two.png", kQuit}});
   ProgramRun run = RunInProcess("long-messages", script, [&](Workspace&, Ui&) {
     std::ofstream("DIFF/" + long_name, std::ios::binary) << flat;
     std::ofstream("DIFF/flat.cif", std::ios::binary) << flat;

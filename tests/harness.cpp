@@ -209,26 +209,51 @@ std::string PickName(int index, int count) {
   return "click " + std::to_string(60 + 150 * column) + " " + std::to_string(99 + 10 * row);
 }
 
-std::vector<std::string> OpenFileNames(const std::vector<std::string>& added) {
+namespace {
+
+using Folders = std::vector<std::pair<const char*, std::vector<std::string>>>;
+const Folders kOpenFileFolders = {{"VECTOR", {".vec", ".cif"}}, {"QUASI", {".qc"}}};
+const Folders kDiffractionFolders = {{"DIFF", {".hkl", ".cif"}}, {"QUASI", {".qc"}}};
+
+// The names a chooser lists from the shipped working folder's `folders`
+// (by extension, in any letter case) with `added`, sorted as the program sorts them.
+std::vector<std::string> ChooserNames(const Folders& folders, const std::vector<std::string>& added) {
   namespace fs = std::filesystem;
-  std::vector<std::string> names = added;
-  const std::string data = std::string(ORVANTA_SOURCE_DIR) + "/data/";
-  const std::pair<const char*, std::vector<std::string>> folders[] = {{"VECTOR", {".vec", ".cif"}}, {"QUASI", {".qc"}}};
-  for (const auto& [folder, endings] : folders)
-    for (const auto& entry : fs::directory_iterator(data + folder)) {
-      std::string ext = entry.path().extension().string();
-      for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (entry.is_regular_file() && std::find(endings.begin(), endings.end(), ext) != endings.end())
-        names.push_back(entry.path().filename().string());
-    }
   auto lower = [](std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
   };
+  std::vector<std::string> names = added;
+  const std::string data = std::string(ORVANTA_SOURCE_DIR) + "/data/";
+  for (const auto& [folder, endings] : folders)
+    for (const auto& entry : fs::directory_iterator(data + folder)) {
+      const std::string ext = lower(entry.path().extension().string());
+      if (entry.is_regular_file() && std::find(endings.begin(), endings.end(), ext) != endings.end())
+        names.push_back(entry.path().filename().string());
+    }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
   return names;
+}
+
+std::string PickIn(const std::vector<std::string>& names, const std::string& name) {
+  const auto at = std::find(names.begin(), names.end(), name);
+  return PickName(static_cast<int>(at - names.begin()) + 1, static_cast<int>(names.size()));
+}
+
+}  // namespace
+
+std::vector<std::string> OpenFileNames(const std::vector<std::string>& added) {
+  return ChooserNames(kOpenFileFolders, added);
+}
+
+std::string PickDiffractionFile(const std::string& name, const std::vector<std::string>& added) {
+  return PickIn(ChooserNames(kDiffractionFolders, added), name);
+}
+
+std::string DiffractionChoose(const std::vector<std::string>& added) {
+  return "choose: " + std::to_string(ChooserNames(kDiffractionFolders, added).size()) + " files";
 }
 
 std::string OpenFileChoose(const std::vector<std::string>& added) {
@@ -236,9 +261,7 @@ std::string OpenFileChoose(const std::vector<std::string>& added) {
 }
 
 std::string PickOpenFile(const std::string& name, const std::vector<std::string>& added) {
-  const std::vector<std::string> names = OpenFileNames(added);
-  const auto at = std::find(names.begin(), names.end(), name);
-  return PickName(static_cast<int>(at - names.begin()) + 1, static_cast<int>(names.size()));
+  return PickIn(OpenFileNames(added), name);
 }
 
 }  // namespace orv::harness

@@ -82,6 +82,10 @@ std::string PickOpenFile(const std::string& name, const std::vector<std::string>
 std::vector<std::string> OpenFileNames(const std::vector<std::string>& added = {});
 // The transcript's line for that list: "choose: N files".
 std::string OpenFileChoose(const std::vector<std::string>& added = {});
+// The same for "3D Diffraction"'s list: the pattern files and CIFs of DIFF/
+// and the quasicrystal models of QUASI/.
+std::string PickDiffractionFile(const std::string& name, const std::vector<std::string>& added = {});
+std::string DiffractionChoose(const std::vector<std::string>& added = {});
 // Pixels of a palette colour inside the drawing area (its frame left out).
 int PixelsOfColour(const Screen& s, int colour);
 // First differing pixel of two screens inside the rectangle, or "" when they agree.

@@ -152,7 +152,7 @@ TEST(MalformedInput, DiffractionPatternsAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     // zz_bad.hkl is the last of six names, after the sample CIFs.
-    Expect("bad-hkl", "hex_cell.vec", "DIFF/zz_bad.hkl", c.mutate(good), {kMain, ListRow(22), PickName(6, 6)});
+    Expect("bad-hkl", "hex_cell.vec", "DIFF/zz_bad.hkl", c.mutate(good), {kMain, ListRow(22), harness::PickDiffractionFile("zz_bad.hkl", {"zz_bad.hkl"})});
   }
 }
 
@@ -177,7 +177,7 @@ TEST(MalformedInput, CifsInDiffractionAreRefusedWithTheReadersMessage) {
     const std::string message = ReadCif(text, "zz_bad.cif", data).message();
     ASSERT_NE(message, "");
     // zz_bad.cif is the last of six names.
-    Expect("bad-diff-cif", "hex_cell.vec", "DIFF/zz_bad.cif", text, {kMain, ListRow(22), PickName(6, 6)}, {}, message);
+    Expect("bad-diff-cif", "hex_cell.vec", "DIFF/zz_bad.cif", text, {kMain, ListRow(22), harness::PickDiffractionFile("zz_bad.cif", {"zz_bad.cif"})}, {}, message);
   }
 }
 

@@ -64,7 +64,7 @@ std::string SavedFile(const ProgramRun& run) {
 // small.hkl through "3D Diffraction" with hmax 1: reflections 1, 6, 7 and 8
 // (numbered by their line), so three of them are numbered above the count.
 std::vector<std::string> SmallPatternWithHmax1() {
-  return Menu(22, {PickName(3, 5), "click 150 163", "key 1{Enter}", kDiffractionOkay});
+  return Menu(22, {harness::PickDiffractionFile("small.hkl"), "click 150 163", "key 1{Enter}", kDiffractionOkay});
 }
 
 TEST(ResultsThroughTheScreen, RebuildsKeepReflectionsNumberedAboveTheCount) {

@@ -29,7 +29,7 @@ std::string Tap(const std::string& click, double then_s) {
 TEST(WindowInput, TapsReachMenusTheChooserAndTheMainLoop) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "xvfb-run or xdotool is not installed";
-  // "MAIN", "Open File", the first name (cubic_f.vec); again on the picture,
+  // "MAIN", "Open File", the name cubic_f.vec; again on the picture,
   // where the picture's wait looks at the buttons before the main loop does;
   // then "Quit". Each tap rests until the program has looked at the buttons
   // (it reads the pointer's position then), longer where it draws a picture:
@@ -38,8 +38,8 @@ TEST(WindowInput, TapsReachMenusTheChooserAndTheMainLoop) {
   // instead of reaching "MAIN".
   const std::string open = Tap(30, 125, 1.0) + Tap(150, 71, 0);
   const std::string choose = harness::OpenFileChoose(), cubic = harness::PickOpenFile("cubic_f.vec");
-  const std::string driver = open + "await_line '" + choose + "'\n" + Tap(cubic, 2.0) +  //
-                             open + "await_line '" + choose + "' 2\n" + Tap(cubic, 2.0) + Tap(30, 59, 0);
+  const std::string driver = open + "await_line '" + choose + "'\n" + Tap(cubic, 3.0) +  //
+                             open + "await_line '" + choose + "' 2\n" + Tap(cubic, 3.0) + Tap(30, 59, 0);
   ProgramRun run = harness::RunDriven("window-taps", driver);
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   const std::vector<std::string> lines = harness::TranscriptLines(run);
