@@ -157,9 +157,9 @@ void AddAction(Random& r, std::vector<std::string>& lines) {
     else lines.push_back(Click(p.x, p.y, SomeButton(r)));
   } else if (kind < 16) {
     UseSettings(r, lines);
-  } else if (kind < 20) {  // a file: open, import or a polyhedron, and a name
+  } else if (kind < 20) {  // a file: open, import, a pattern or a polyhedron, and a name
     OpenMainMenu(r, lines);
-    const int items[] = {1, 1, 4, 25};
+    const int items[] = {1, 1, 4, 22, 25};
     lines.push_back(Click(r.Between(90, 230), ItemY(r.Pick(items))));
     lines.push_back(Click(60 + 150 * r.Below(4) + r.Between(-10, 40), 99 + 10 * r.Below(4)));
   } else if (kind < 30) {  // a main-menu command, often with its answers
