@@ -44,6 +44,14 @@ class RunFolders : public ::testing::Environment {
 [[maybe_unused]] static ::testing::Environment* const kRunFolders =
     ::testing::AddGlobalTestEnvironment(new RunFolders);
 
+// xvfb-run with a display of its own: -a alone searches from :99, and two
+// test processes that start at once can take the same number (the second
+// server fails, and its program finds no display); each process searches
+// from a number of its own.
+static std::string XvfbRun() {
+  return "xvfb-run -a -n " + std::to_string(100 + getpid() % 4000) + " -s '-screen 0 1280x1024x24' ";
+}
+
 static std::string FreshDir(const std::string& name) {
   std::string dir = (fs::temp_directory_path() / ("orvanta-" + name + "-" + std::to_string(getpid()))).string();
   fs::remove_all(dir);
@@ -80,7 +88,7 @@ ProgramRun RunProgram(const std::string& name, const std::vector<std::string>& s
   // In a sanitized build the X libraries SDL loads and unloads again leave
   // allocations behind that LeakSanitizer can no longer name; the headless
   // runs check the program's own memory.
-  if (window) command += "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' ";
+  if (window) command += "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 " + XvfbRun();
   command += std::string("'") + ORVANTA_BINARY + "'" + (window ? "" : " --headless") +
              " --workdir work --script script.txt --transcript transcript.txt " + extra_args +
              " 2> errors.txt";
@@ -118,8 +126,8 @@ ProgramRun RunDriven(const std::string& name, const std::string& driver) {
            "xdotool mousemove --window \"$WINDOW\" 320 240 sleep 0.2\n"
         << driver << "\nwait $program\n";
   }
-  std::string command = "cd '" + run.dir + "' && SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 " +
-                        "xvfb-run -a -s '-screen 0 1280x1024x24' sh session.sh > driver.txt 2>&1";
+  std::string command = "cd '" + run.dir + "' && SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 " + XvfbRun() +
+                        "sh session.sh > driver.txt 2>&1";
   int status = std::system(command.c_str());
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.transcript = ReadAll(run.dir + "/transcript.txt");
