@@ -106,7 +106,7 @@ ProgramRun RunDriven(const std::string& name, const std::string& driver) {
   fs::copy(std::string(ORVANTA_SOURCE_DIR) + "/data", run.workdir, fs::copy_options::recursive);
   {
     std::ofstream out(run.dir + "/session.sh");
-    out << "timeout 20 '" << ORVANTA_BINARY
+    out << "timeout 45 '" << ORVANTA_BINARY
         << "' --workdir work --transcript transcript.txt --seed 1 --scale 1 2> errors.txt &\n"
            "program=$!\n"
            "await_line() {\n"

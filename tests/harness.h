@@ -34,8 +34,9 @@ ProgramRun RunProgram(const std::string& name, const std::vector<std::string>& s
 // shell lines of `driver` run beside it on the same display (xdotool): $WINDOW
 // is the program's window, the pointer already rests in it, and
 // `await_line TEXT [N]` waits (at most 5 s) until the transcript holds the
-// line TEXT (N times). The program gets at most 20 s; exit code 124 when it
-// did not end by then.
+// line TEXT (N times). The program gets at most 45 s (the sanitized build,
+// beside other tests, may need more than 20); exit code 124 when it did not
+// end by then.
 ProgramRun RunDriven(const std::string& name, const std::string& driver);
 // The same program in this process on a headless machine, with `prepare`
 // run just before the main loop (to load a fixture); *ws_out gets the final Workspace.

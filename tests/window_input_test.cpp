@@ -38,8 +38,8 @@ TEST(WindowInput, TapsReachMenusTheChooserAndTheMainLoop) {
   // instead of reaching "MAIN".
   const std::string open = Tap(30, 125, 1.0) + Tap(150, 71, 0);
   const std::string choose = harness::OpenFileChoose(), cubic = harness::PickOpenFile("cubic_f.vec");
-  const std::string driver = open + "await_line '" + choose + "'\n" + Tap(cubic, 3.0) +  //
-                             open + "await_line '" + choose + "' 2\n" + Tap(cubic, 3.0) + Tap(30, 59, 0);
+  const std::string driver = open + "await_line '" + choose + "'\n" + Tap(cubic, 5.0) +  //
+                             open + "await_line '" + choose + "' 2\n" + Tap(cubic, 5.0) + Tap(30, 59, 0);
   ProgramRun run = harness::RunDriven("window-taps", driver);
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   const std::vector<std::string> lines = harness::TranscriptLines(run);
